@@ -9,9 +9,11 @@ int main()
 {
     std::int32_t const res = sum4(1, 22, 333, 4444);
 
-    // Output is buffered: a write error may show only when the stream is flushed and closed.
-    bool ok = std::printf("res is %d", res) >= 0;
-    int err = ok ? 0 : errno;
+    // A write error can surface at the printf, at the flush, only in the stream's error flag
+    // (some C runtimes' fflush and fclose ignore it), or only at the close: check each.
+    bool ok =
+        std::printf("res is %d", res) >= 0 && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    int err = errno;
     if (std::fclose(stdout) != 0 && ok) {
         ok = false;
         err = errno;
