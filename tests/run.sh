@@ -9,6 +9,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 result="res is 4800"
+# A text stream on Windows ends its lines with CR LF.
+eol=$'\n'
+[ "${EOL:-lf}" = crlf ] && eol=$'\r\n'
 status=0
 
 prog=("$@")
@@ -64,10 +67,10 @@ stdin_terminal)
 stdout_closed)
     status=0
     timeout 20 "${prog[@]}" >&- 2>"$tmp/err" || status=$?
-    expect 1 "" "sum4: write error: Bad file descriptor"$'\n' ;;
+    expect 1 "" "sum4: write error: Bad file descriptor$eol" ;;
 stdout_full)
     status=0
     timeout 20 "${prog[@]}" >/dev/full 2>"$tmp/err" || status=$?
-    expect 1 "" "sum4: write error: No space left on device"$'\n' ;;
+    expect 1 "" "sum4: write error: No space left on device$eol" ;;
 *) echo "unknown case: $case_name" >&2; exit 2 ;;
 esac
