@@ -8,7 +8,7 @@ objdump=$1
 prog=$2
 
 # The body of main, whatever the platform prefixes its symbols with.
-body=$("$objdump" -d --no-show-raw-insn "$prog" | awk '/^[0-9a-f]+ <_?main>:$/ { on = 1; next } on && /^$/ { exit } on')
+body=$("$objdump" -d --no-show-raw-insn "$prog" | awk '/^[0-9a-f]+ <_?main>:$/ { on = 1; next } /^$/ { on = 0 } on')
 [ -n "$body" ] || { echo "no main in $prog"; exit 1; }
 
 fail=0
