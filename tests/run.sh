@@ -68,6 +68,19 @@ stdout_closed)
     status=0
     timeout 20 "${prog[@]}" >&- 2>"$tmp/err" || status=$?
     expect 1 "" "sum4: write error: Bad file descriptor$eol" ;;
+stdout_broken_pipe)
+    # A pipe whose reader is gone: by default SIGPIPE ends the program. Whoever started this
+    # test may have set SIGPIPE to be ignored, which the program inherits: then the write fails.
+    mkfifo "$tmp/fifo"
+    exec 3<>"$tmp/fifo" 4>"$tmp/fifo" 3<&-
+    status=0
+    timeout 20 "${prog[@]}" >&4 2>"$tmp/err" || status=$?
+    exec 4>&-
+    if [ -n "$(trap -p PIPE)" ]; then
+        expect 1 "" "sum4: write error: Broken pipe$eol"
+    else
+        expect $((128 + 13)) "" ""
+    fi ;;
 stdout_full)
     status=0
     timeout 20 "${prog[@]}" >/dev/full 2>"$tmp/err" || status=$?
