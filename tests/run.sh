@@ -61,8 +61,9 @@ stdin_silent_pipe)
 stdin_terminal)
     # script(1) gives the program a terminal for standard input; its output goes to files.
     printf -v cmd '%q ' timeout 20 "${prog[@]}"
+    printf -v cmd '%s>%q 2>%q' "$cmd" "$tmp/out" "$tmp/err"
     status=0
-    script -qec "$cmd >$tmp/out 2>$tmp/err" /dev/null </dev/null >/dev/null || status=$?
+    script -qec "$cmd" /dev/null </dev/null >/dev/null || status=$?
     expect 0 "$result" "" ;;
 stdout_closed)
     status=0
