@@ -16,10 +16,15 @@ status=0
 
 prog=("$@")
 
-# run [ARG...]: the program with these arguments, its output and errors kept in files.
-run() {
+# launch [ARG...]: the program with these arguments, its errors kept; the caller directs stdout.
+launch() {
     status=0
-    timeout 20 "${prog[@]}" "$@" >"$tmp/out" 2>"$tmp/err" || status=$?
+    timeout 20 "${prog[@]}" "$@" 2>"$tmp/err" || status=$?
+}
+
+# run [ARG...]: launch, with the output kept too.
+run() {
+    launch "$@" >"$tmp/out"
 }
 
 # expect STATUS OUT ERR: the last run's exit status and exact bytes (OUT unchecked if not kept).
@@ -66,16 +71,14 @@ stdin_terminal)
     script -qec "$cmd" /dev/null </dev/null >/dev/null || status=$?
     expect 0 "$result" "" ;;
 stdout_closed)
-    status=0
-    timeout 20 "${prog[@]}" >&- 2>"$tmp/err" || status=$?
+    launch >&-
     expect 1 "" "sum4: write error: Bad file descriptor$eol" ;;
 stdout_broken_pipe)
     # A pipe whose reader is gone: by default SIGPIPE ends the program. Whoever started this
     # test may have set SIGPIPE to be ignored, which the program inherits: then the write fails.
     mkfifo "$tmp/fifo"
     exec 3<>"$tmp/fifo" 4>"$tmp/fifo" 3<&-
-    status=0
-    timeout 20 "${prog[@]}" >&4 2>"$tmp/err" || status=$?
+    launch >&4
     exec 4>&-
     if [ -n "$(trap -p PIPE)" ]; then
         expect 1 "" "sum4: write error: Broken pipe$eol"
@@ -83,8 +86,7 @@ stdout_broken_pipe)
         expect $((128 + 13)) "" ""
     fi ;;
 stdout_full)
-    status=0
-    timeout 20 "${prog[@]}" >/dev/full 2>"$tmp/err" || status=$?
+    launch >/dev/full
     expect 1 "" "sum4: write error: No space left on device$eol" ;;
 *) echo "unknown case: $case_name" >&2; exit 2 ;;
 esac
