@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Checks the packages as a user gets them: each matches its checksum, holds what it should,
+# and the program in it prints exactly the result. The zip's program runs under Wine.
+# usage: packages.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR VERSION
+set -euo pipefail
+
+native=$1 windows=$2 version=$3
+cross=i686-w64-mingw32-
+tmp=$(mktemp -d)
+export WINEPREFIX=$tmp/wine WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
+
+fail=0
+bad() { echo "FAIL: $*"; fail=1; }
+
+# prints_result COMMAND...: exactly the eleven bytes on standard output, nothing on standard
+# error, exit status 0.
+prints_result() {
+    "$@" >"$tmp/out" 2>"$tmp/err" && printf 'res is 4800' | cmp -s - "$tmp/out" && [ ! -s "$tmp/err" ]
+}
+
+# files DIR: the files under DIR, one a line, sorted.
+files() { (cd "$1" && find . -type f | sort); }
+
+# no_stamp FILE: gzipped with no name or time stamp in its header (gzip -n).
+no_stamp() { [ "$(od -An -tx1 -N8 "$1" | tr -d ' ')" = 1f8b080000000000 ]; }
+
+# crlf FILE: every line, the last one too, ends in CR LF.
+crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | od -An -tx1 | tr -d ' ')" = 0d0a ]; }
+
+deb=$native/sum4_${version}_$(dpkg --print-architecture).deb
+tgz=$native/sum4-$version-Linux.tar.gz
+zip=$windows/sum4-$version-win32.zip
+
+for package in "$deb" "$tgz" "$zip"; do
+    (cd "$(dirname "$package")" && sha256sum --quiet --strict -c "${package##*/}.sha256") ||
+        bad "${package##*/} does not match its checksum"
+done
+
+# The Debian package: what it installs, how its program was built, and that it runs.
+root=$tmp/deb
+dpkg -x "$deb" "$root"
+[ "$(files "$root")" = "./usr/bin/sum4
+./usr/share/doc/sum4/changelog.gz
+./usr/share/doc/sum4/copyright
+./usr/share/man/man1/sum4.1.gz" ] || bad "the .deb holds: $(files "$root")"
+prints_result "$root/usr/bin/sum4" || bad "the .deb's sum4 does not print the result"
+readelf -S "$root/usr/bin/sum4" | grep -q '\.symtab' && bad "the .deb's sum4 is not stripped"
+readelf -d "$root/usr/bin/sum4" | grep -q 'BIND_NOW' || bad "the .deb's sum4 is not bound now"
+readelf -W --dyn-syms "$root/usr/bin/sum4" | grep -q ' __printf_chk@' ||
+    bad "the .deb's sum4 does not call the fortified printf"
+for gz in "$root/usr/share/man/man1/sum4.1.gz" "$root/usr/share/doc/sum4/changelog.gz"; do
+    no_stamp "$gz" || bad "${gz##*/} has a name or time stamp in it"
+done
+warnings=$(zcat "$root/usr/share/man/man1/sum4.1.gz" | groff -man -ww -Tutf8 -z 2>&1)
+[ -z "$warnings" ] || bad "the manual page renders with warnings: $warnings"
+[ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
+dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
+# lintian warns on stderr when run as root; what it finds goes to stdout.
+lintian --fail-on error,warning --info "$deb" 2>/dev/null || bad "lintian finds fault with the .deb"
+
+# The tarball: one top folder, and the same program.
+mkdir "$tmp/tgz"
+tar -xzf "$tgz" -C "$tmp/tgz"
+top=$tmp/tgz/sum4-$version-Linux
+[ "$(files "$tmp/tgz")" = "./sum4-$version-Linux/bin/sum4
+./sum4-$version-Linux/share/doc/sum4/changelog.gz
+./sum4-$version-Linux/share/doc/sum4/copyright
+./sum4-$version-Linux/share/man/man1/sum4.1.gz" ] || bad "the tarball holds: $(files "$tmp/tgz")"
+prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
+
+# The zip: one top folder with the program and two texts with Windows line ends.
+mkdir "$tmp/zip"
+unzip -q "$zip" -d "$tmp/zip"
+top=$tmp/zip/sum4-$version-win32
+[ "$(files "$tmp/zip")" = "./sum4-$version-win32/LICENSE.txt
+./sum4-$version-win32/README.txt
+./sum4-$version-win32/sum4.exe" ] || bad "the zip holds: $(files "$tmp/zip")"
+for text in LICENSE.txt README.txt; do
+    crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
+done
+"${cross}objdump" -t "$top/sum4.exe" | grep -q '^\[' && bad "the zip's sum4.exe is not stripped"
+# No larger than a twentieth over the same job in plain C, built the same way.
+"${cross}gcc-posix" -O2 -s -static -Wl,--no-insert-timestamp -o "$tmp/peer.exe" \
+    "$(dirname "$0")/../bench/peer.c"
+size=$(stat -c %s "$top/sum4.exe") peer=$(stat -c %s "$tmp/peer.exe")
+[ $((size * 100)) -le $((peer * 105)) ] ||
+    bad "the zip's sum4.exe is $size bytes, more than 1.05 times the C peer's $peer"
+wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
+prints_result wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
+
+[ $fail = 0 ] && echo "packages: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
+exit $fail
