@@ -13,7 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Link the GCC, C++ and threads runtimes in, so the program needs no DLL that Windows lacks.
+# Link the GCC, C++ and threads runtimes in, so the program needs no DLL that Windows lacks,
+# and leave the PE time stamp out, so that two builds of the same sources are the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Wine runs what is built here, with its state kept in the build tree and its own messages

@@ -76,9 +76,9 @@ sigpipe_kills() {
     (( (((16#$ign) | (16#$blk)) >> (13 - 1) & 1) == 0 ))
 }
 
-# trace: make the next launch record each write the program makes, for writes to list.
-# Natively strace sees the system calls; under Wine its relay trace, which goes to standard
-# error, shows the program's calls into the system.
+# trace [STRACE-OPTION...]: make the next launch record each write the program makes, for
+# writes to list. Natively strace sees the system calls; under Wine its relay trace, which goes
+# to standard error, shows the program's calls into the system.
 trace() {
     if $windows; then
         prog=("${prog[@]/#WINEDEBUG=-all/WINEDEBUG=+pid,+relay}")
@@ -151,7 +151,7 @@ one_write)
     exit $fail ;;
 stdout_closed)
     launch >&-
-    # Under Wine, the reasons are in Wine's words for the system's error codes.
+    # Under Wine, here and below, the reasons are Wine's words for the system's error codes.
     if $windows; then
         expect 1 "" "sum4: write error: Invalid handle.$eol"
     else
