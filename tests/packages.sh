@@ -22,11 +22,14 @@ prints_result() {
 # files DIR: the files under DIR, one a line, sorted.
 files() { (cd "$1" && find . -type f | sort); }
 
+# hex: standard input as hexadecimal digits, with no spaces or line breaks.
+hex() { od -An -tx1 | tr -d ' \n'; }
+
 # no_stamp FILE: gzipped with no name or time stamp in its header (gzip -n).
-no_stamp() { [ "$(od -An -tx1 -N8 "$1" | tr -d ' ')" = 1f8b080000000000 ]; }
+no_stamp() { [ "$(head -c8 "$1" | hex)" = 1f8b080000000000 ]; }
 
 # crlf FILE: every line, the last one too, ends in CR LF.
-crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | od -An -tx1 | tr -d ' ')" = 0d0a ]; }
+crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | hex)" = 0d0a ]; }
 
 deb=$native/sum4_${version}_$(dpkg --print-architecture).deb
 tgz=$native/sum4-$version-Linux.tar.gz
