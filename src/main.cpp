@@ -7,56 +7,69 @@
 #include <cstring>
 
 #ifdef _WIN32
-// Windows: the C runtime maps most system errors to EINVAL (a pipe with no reader and a closed
-// console both read "Invalid argument"), but keeps the system's own code in _doserrno. Where
-// there is one, say what the system says of it, less the line end it puts after.
+// Windows: the C runtime leaves a pipe with no reader, a full disk and an invalid handle as
+// EINVAL, and keeps the system's own code in _doserrno. Turn those codes into the errno they
+// mean, so that the reason reads as it does on POSIX, in plain ASCII whatever the code page.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-static char const* write_error()
+static void clear_system_error()
 {
-    unsigned long const code = _doserrno;
+    _doserrno = 0;
+}
+
+static int write_errno()
+{
     int const err = errno;
-    static std::array<char, 256> text;
-    DWORD length = 0;
-    if (code != 0) {
-        length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                code, 0, text.data(), text.size(), nullptr);
+    switch (_doserrno) {
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    default:
+        return err;
     }
-    if (length == 0) {
-        return std::strerror(err);
-    }
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) {
-        --length;
-    }
-    text[length] = '\0';
-    return text.data();
 }
 #else
-static char const* write_error()
+static void clear_system_error()
 {
-    return std::strerror(errno);
+}
+
+static int write_errno()
+{
+    return errno;
 }
 #endif
 
 int main()
 {
-    // A full buffer of its own, so that the result leaves in one write on every kind of output
-    // (a Windows console would otherwise get it a character at a time) and that nothing needs
-    // allocating for it. If this fails, the default buffering still writes the same bytes.
-    static std::array<char, BUFSIZ> buffer;
-    static_cast<void>(std::setvbuf(stdout, buffer.data(), _IOFBF, buffer.size()));
+    // Full buffers of their own, so that the result and the diagnostic each leave in one write
+    // on every kind of output (a Windows console would otherwise get them a character at a
+    // time) and nothing needs allocating for them. If this fails, the default buffering still
+    // writes the same bytes.
+    static std::array<char, BUFSIZ> out_buffer;
+    static std::array<char, BUFSIZ> err_buffer;
+    static_cast<void>(std::setvbuf(stdout, out_buffer.data(), _IOFBF, out_buffer.size()));
+    static_cast<void>(std::setvbuf(stderr, err_buffer.data(), _IOFBF, err_buffer.size()));
 
     std::int32_t const res = sum4(1, 22, 333, 4444);
 
     // A write error can surface at the printf, at the flush, only in the stream's error flag
     // (some C runtimes' fflush and fclose ignore it), or only at the close: check each. The
-    // first that fails leaves its reason in errno.
+    // first that fails leaves its reason, read before any other call can change it.
+    clear_system_error();
     if (std::printf("res is %d", res) >= 0 && std::fflush(stdout) == 0 &&
         std::ferror(stdout) == 0 && std::fclose(stdout) == 0) {
         return EXIT_SUCCESS;
     }
+    int const err = write_errno();
     // If even this fails there is nowhere left to say so; the exit status still does.
-    static_cast<void>(std::fprintf(stderr, "sum4: write error: %s\n", write_error()));
+    static_cast<void>(std::fprintf(stderr, "sum4: write error: %s\n", std::strerror(err)));
+    static_cast<void>(std::fflush(stderr));
     return EXIT_FAILURE;
 }

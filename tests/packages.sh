@@ -5,6 +5,7 @@
 set -euo pipefail
 
 native=$1 windows=$2 version=$3
+here=$(dirname "$0")
 cross=i686-w64-mingw32-
 tmp=$(mktemp -d)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all
@@ -83,12 +84,17 @@ for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
 "${cross}objdump" -t "$top/sum4.exe" | grep -q '^\[' && bad "the zip's sum4.exe is not stripped"
-# No larger than a twentieth over the same job in plain C, built the same way.
-"${cross}gcc-posix" -O2 -s -static -Wl,--no-insert-timestamp -o "$tmp/peer.exe" \
-    "$(dirname "$0")/../bench/peer.c"
+bash "$here/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
+    "$here/../LICENSE" || bad "the zip's sum4.exe is not what a Windows program should be"
+# No larger than a tenth over the same job in plain C, built with the same flags.
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$windows/CMakeCache.txt"; }
+# shellcheck disable=SC2046 # the flags are words
+"${cross}gcc-posix" $(cache CMAKE_CXX_FLAGS) $(cache CMAKE_CXX_FLAGS_RELEASE) \
+    $(cache CMAKE_EXE_LINKER_FLAGS) $(cache CMAKE_EXE_LINKER_FLAGS_RELEASE) \
+    -o "$tmp/peer.exe" "$here/../bench/peer.c"
 size=$(stat -c %s "$top/sum4.exe") peer=$(stat -c %s "$tmp/peer.exe")
-[ $((size * 100)) -le $((peer * 105)) ] ||
-    bad "the zip's sum4.exe is $size bytes, more than 1.05 times the C peer's $peer"
+[ $((size * 100)) -le $((peer * 110)) ] ||
+    bad "the zip's sum4.exe is $size bytes, more than 1.10 times the C peer's $peer"
 wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
 prints_result wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
 

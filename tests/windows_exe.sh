@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Checks that the Windows program is a 32-bit x86 console executable that needs no DLL beyond
-# those every Windows has, and that it says what it is: its version resource and manifest.
-# usage: windows_exe.sh OBJDUMP WINDRES PROGRAM VERSION
+# Checks that the Windows program is a hardened 32-bit x86 console executable that needs no DLL
+# beyond those every Windows has, and that it says what it is: its version resource, with the
+# copyright line of LICENSE, and its manifest.
+# usage: windows_exe.sh OBJDUMP WINDRES PROGRAM VERSION LICENSE
 set -euo pipefail
 
-objdump=$1 windres=$2 prog=$3 version=$4
+objdump=$1 windres=$2 prog=$3 version=$4 license=$5
 
 headers=$("$objdump" -p "$prog")
 fail=0
@@ -14,6 +15,16 @@ grep -Eq '^Subsystem[[:space:]]+00000003[[:space:]]+\(Windows CUI\)' <<<"$header
     { echo "not a console program"; fail=1; }
 grep -Eq '^Time/Date[[:space:]]+Thu Jan  1 00:00:00 1970$' <<<"$headers" ||
     { echo "has a time stamp"; fail=1; }
+
+# Hardened as Windows hardens programs: ASLR (with the relocations it needs), DEP, and no
+# Terminal Server shims. SafeSEH and Control Flow Guard are not to be had here: GNU ld writes no
+# SafeSEH handler table for i386, and mingw-w64's GCC emits no guard checks.
+flags=$(sed -En 's/^DllCharacteristics[[:space:]]+([0-9a-f]+)$/\1/p' <<<"$headers" | head -n1)
+for bit in 0040:DYNAMIC_BASE 0100:NX_COMPAT 8000:TERMINAL_SERVICE_AWARE; do
+    (( 16#${flags:-0} & 16#${bit%%:*} )) || { echo "DllCharacteristics ${flags:-?}: no ${bit#*:}"; fail=1; }
+done
+chars=$(sed -En 's/^Characteristics[[:space:]]+0x([0-9a-f]+)$/\1/p' <<<"$headers")
+(( (16#${chars:-1} & 1) == 0 )) || { echo "relocations stripped: ASLR cannot move it"; fail=1; }
 
 dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers")
 [ -n "$dlls" ] || { echo "no imports found"; fail=1; }
@@ -27,6 +38,8 @@ done <<<"$dlls"
 # The resources, read back as a resource script.
 resources=$("$windres" -i "$prog" -O rc)
 IFS=. read -r major minor patch <<<"$version"
+# LICENSE's copyright line, as an extended regular expression.
+copyright=$(grep -m1 '^Copyright (c) ' "$license" | sed 's/[][().*^$+?{}|\\]/\\&/g')
 want=(
     "^ FILEVERSION $major, $minor, $patch, 0$"
     "^ PRODUCTVERSION $major, $minor, $patch, 0$"
@@ -35,7 +48,9 @@ want=(
     '^ +VALUE "ProductName", "sum4"$'
     '^ +VALUE "FileDescription", "[^"]+"$'
     '^ +VALUE "OriginalFilename", "sum4\.exe"$'
-    '^ +VALUE "LegalCopyright", "Copyright \(c\) 2026 the sum4 developers"$'
+    '^ +VALUE "CompanyName", "[^"]+"$'
+    '^ +VALUE "InternalName", "sum4"$'
+    "^ +VALUE \"LegalCopyright\", \"$copyright\"$"
     # the manifest: resource type 24, id 1
     '^1 24 /\* RT_MANIFEST \*/$'
     'requestedExecutionLevel level=""asInvoker""'
