@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Checks the packages as a user gets them: each matches its checksum, holds what it should,
 # and the program in it prints exactly the result. The zip's program runs under Wine.
-# usage: packages.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR VERSION
+# With a fourth argument, the source tarball too, against the git checkout it is run in.
+# usage: packages.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR VERSION [SOURCE_BUILD_DIR]
 set -euo pipefail
 
-native=$1 windows=$2 version=$3
+native=$1 windows=$2 version=$3 source=${4:-}
 here=$(dirname "$0")
 cross=i686-w64-mingw32-
 tmp=$(mktemp -d)
@@ -36,7 +37,15 @@ deb=$native/sum4_${version}_$(dpkg --print-architecture).deb
 tgz=$native/sum4-$version-Linux.tar.gz
 zip=$windows/sum4-$version-win32.zip
 
-for package in "$deb" "$tgz" "$zip"; do
+# Every date in them is the release's: the one time that the build took.
+epoch=$(cmake -D "source_dir=$here/.." -P "$here/../packaging/release-date.cmake")
+# times: the time of each entry of the tar archive on standard input, in UTC, one a line.
+times() { TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u; }
+at() { date -u -d "@$epoch" "$@"; }
+
+src=${source:+$source/sum4-$version.tar.gz}
+
+for package in "$deb" "$tgz" "$zip" $src; do
     (cd "$(dirname "$package")" && sha256sum --quiet --strict -c "${package##*/}.sha256") ||
         bad "${package##*/} does not match its checksum"
 done
@@ -58,6 +67,12 @@ for gz in "$root/usr/share/man/man1/sum4.1.gz" "$root/usr/share/doc/sum4/changel
 done
 warnings=$(zcat "$root/usr/share/man/man1/sum4.1.gz" | groff -man -ww -Tutf8 -z 2>&1)
 [ -z "$warnings" ] || bad "the manual page renders with warnings: $warnings"
+zcat "$root/usr/share/man/man1/sum4.1.gz" | grep -q "^\.TH SUM4 1 \"$(at +%F)\" " ||
+    bad "the manual page is not dated $(at +%F)"
+zcat "$root/usr/share/doc/sum4/changelog.gz" | grep -q "^ -- .*  $(at -R)$" ||
+    bad "the changelog's entry is not dated $(at -R)"
+[ "$(dpkg-deb --fsys-tarfile "$deb" | times)" = "$(at '+%F %T')" ] ||
+    bad "the .deb's entries are not all dated $(at '+%F %T'): $(dpkg-deb --fsys-tarfile "$deb" | times)"
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
 # lintian warns on stderr when run as root; what it finds goes to stdout.
@@ -72,6 +87,8 @@ top=$tmp/tgz/sum4-$version-Linux
 ./sum4-$version-Linux/share/doc/sum4/copyright
 ./sum4-$version-Linux/share/man/man1/sum4.1.gz" ] || bad "the tarball holds: $(files "$tmp/tgz")"
 prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
+[ "$(gzip -dc "$tgz" | times)" = "$(at '+%F %T')" ] ||
+    bad "the tarball's entries are not all dated $(at '+%F %T'): $(gzip -dc "$tgz" | times)"
 
 # The zip: one top folder with the program and two texts with Windows line ends.
 mkdir "$tmp/zip"
@@ -80,6 +97,11 @@ top=$tmp/zip/sum4-$version-win32
 [ "$(files "$tmp/zip")" = "./sum4-$version-win32/LICENSE.txt
 ./sum4-$version-win32/README.txt
 ./sum4-$version-win32/sum4.exe" ] || bad "the zip holds: $(files "$tmp/zip")"
+# A zip's own times have no time zone (UTC here) and go by two seconds; its extra field's are
+# exact.
+zip_times=$(zipinfo -v "$zip" | sed -En 's/^ *file last modified on \((DOS date\/time|UT extra field modtime)\): +(.*(UTC)?)$/\2/p' | grep -v 'local$' | sort -u)
+want_zip=$(LC_ALL=C date -u -d "@$((epoch - epoch % 2))" '+%Y %b %d %T'; LC_ALL=C at '+%Y %b %d %T UTC')
+[ "$zip_times" = "$want_zip" ] || bad "the zip's entries are not all dated $(at '+%F %T') UTC: $zip_times"
 for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
@@ -97,6 +119,21 @@ size=$(stat -c %s "$top/sum4.exe") peer=$(stat -c %s "$tmp/peer.exe")
     bad "the zip's sum4.exe is $size bytes, more than 1.10 times the C peer's $peer"
 wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
 prints_result wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
+
+# The source tarball: exactly the commit's files with their modes, directories 0755, all under
+# one top folder, and the commit's time filled in.
+if [ -n "$src" ]; then
+    got=$(tar -tvzf "$src" | awk '$1 !~ /^d/ { print $1, $6 }' | sort)
+    want=$(git ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
+        { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
+    [ "$got" = "$want" ] ||
+        bad "the source tarball holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
+    [ "$(tar -tvzf "$src" | awk '$1 ~ /^d/ { print $1 }' | sort -u)" = drwxr-xr-x ] ||
+        bad "the source tarball has a directory that is not 0755"
+    tar -tzf "$src" | grep -qv "^sum4-$version/" && bad "the source tarball has more than one top folder"
+    [ "$(tar -xOzf "$src" "sum4-$version/packaging/commit-time")" = "$(git log -1 --format=%ct)" ] ||
+        bad "the source tarball's commit-time is not the commit's"
+fi
 
 [ $fail = 0 ] && echo "packages: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
 exit $fail
