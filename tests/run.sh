@@ -89,6 +89,19 @@ sigpipe_kills() {
     (( (((16#$ign) | (16#$blk)) >> (13 - 1) & 1) == 0 ))
 }
 
+# to_broken_pipe: launch with standard output a pipe whose reader is gone.
+to_broken_pipe() {
+    rm -f "$tmp/fifo"
+    mkfifo "$tmp/fifo"
+    exec 3<>"$tmp/fifo" 4>"$tmp/fifo" 3<&-
+    launch >&4
+    exec 4>&-
+}
+# Whether that ends the program on SIGPIPE. Windows has none: there the write fails, as where
+# SIGPIPE is ignored.
+sigpipe=false
+! $windows && sigpipe_kills && sigpipe=true
+
 # trace [STRACE-OPTION...]: make the next launch record what the program reads and writes, for
 # writes and stdin_reads. Natively strace sees the system calls; under Wine the relay trace,
 # which goes where standard error goes and so ends up in $tmp/err, shows the program's calls
@@ -228,13 +241,8 @@ error_one_write)
 # The same words on every platform.
 stdout_closed) launch >&-; expect 1 "" "sum4: write error: Bad file descriptor$eol" ;;
 stdout_broken_pipe)
-    # A pipe whose reader is gone.
-    mkfifo "$tmp/fifo"
-    exec 3<>"$tmp/fifo" 4>"$tmp/fifo" 3<&-
-    launch >&4
-    exec 4>&-
-    # Windows has no SIGPIPE: there the write fails, as where SIGPIPE is ignored.
-    if ! $windows && sigpipe_kills; then
+    to_broken_pipe
+    if $sigpipe; then
         expect $((128 + 13)) "" ""
     else
         expect 1 "" "sum4: write error: Broken pipe$eol"
@@ -249,6 +257,10 @@ error_languages)
         expect 1 "" "$full" || { echo "in $lang"; fail=1; }
         launch >&-
         expect 1 "" "sum4: write error: Bad file descriptor$eol" || { echo "in $lang"; fail=1; }
+        if ! $sigpipe; then
+            to_broken_pipe
+            expect 1 "" "sum4: write error: Broken pipe$eol" || { echo "in $lang"; fail=1; }
+        fi
     done
     exit $fail ;;
 *) echo "unknown case: $case_name" >&2; exit 2 ;;
