@@ -42,6 +42,10 @@ epoch=$(cmake -D "source_dir=$here/.." -P "$here/../packaging/release-date.cmake
 # times: the time of each entry of the tar archive on standard input, in UTC, one a line.
 times() { TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u; }
 at() { date -u -d "@$epoch" "$@"; }
+# modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
+# that is not one a package should have: directories and programs 0755, other files 0644, all
+# owned by root.
+modes() { awk '$1 !~ /^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--)$/ || ($2 ~ /\// && $2 !~ /^(0\/0|root\/root)$/)'; }
 
 src=${source:+$source/sum4-$version.tar.gz}
 
@@ -73,6 +77,8 @@ zcat "$root/usr/share/doc/sum4/changelog.gz" | grep -q "^ -- .*  $(at -R)$" ||
     bad "the changelog's entry is not dated $(at -R)"
 [ "$(dpkg-deb --fsys-tarfile "$deb" | times)" = "$(at '+%F %T')" ] ||
     bad "the .deb's entries are not all dated $(at '+%F %T'): $(dpkg-deb --fsys-tarfile "$deb" | times)"
+bad_modes=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | modes)
+[ -z "$bad_modes" ] || bad "the .deb has entries of other modes or owners: $bad_modes"
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
 # lintian warns on stderr when run as root; what it finds goes to stdout.
@@ -87,6 +93,8 @@ top=$tmp/tgz/sum4-$version-Linux
 ./sum4-$version-Linux/share/doc/sum4/copyright
 ./sum4-$version-Linux/share/man/man1/sum4.1.gz" ] || bad "the tarball holds: $(files "$tmp/tgz")"
 prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
+bad_modes=$(tar -tvzf "$tgz" | modes)
+[ -z "$bad_modes" ] || bad "the tarball has entries of other modes or owners: $bad_modes"
 [ "$(gzip -dc "$tgz" | times)" = "$(at '+%F %T')" ] ||
     bad "the tarball's entries are not all dated $(at '+%F %T'): $(gzip -dc "$tgz" | times)"
 
@@ -102,6 +110,8 @@ top=$tmp/zip/sum4-$version-win32
 zip_times=$(zipinfo -v "$zip" | sed -En 's/^ *file last modified on \((DOS date\/time|UT extra field modtime)\): +(.*(UTC)?)$/\2/p' | grep -v 'local$' | sort -u)
 want_zip=$(LC_ALL=C date -u -d "@$((epoch - epoch % 2))" '+%Y %b %d %T'; LC_ALL=C at '+%Y %b %d %T UTC')
 [ "$zip_times" = "$want_zip" ] || bad "the zip's entries are not all dated $(at '+%F %T') UTC: $zip_times"
+bad_modes=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
+[ -z "$bad_modes" ] || bad "the zip has entries of other modes: $bad_modes"
 for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
