@@ -81,8 +81,10 @@ bad_modes=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | modes)
 [ -z "$bad_modes" ] || bad "the .deb has entries of other modes or owners: $bad_modes"
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
-# lintian warns on stderr when run as root; what it finds goes to stdout.
-lintian --fail-on error,warning --info "$deb" 2>/dev/null || bad "lintian finds fault with the .deb"
+# lintian warns on stderr when run as root; what it finds goes to stdout. It leaves scratch
+# files in TMPDIR, so it gets one that goes with the rest.
+TMPDIR=$tmp lintian --fail-on error,warning --info "$deb" 2>/dev/null ||
+    bad "lintian finds fault with the .deb"
 
 # The tarball: one top folder, and the same program.
 mkdir "$tmp/tgz"
