@@ -27,16 +27,16 @@ q() { printf %q "$1"; }
 
 # launch [ARG...]: the program with these arguments, its errors kept; the caller directs stdout.
 launch() {
-    status=0
+    local to=$tmp/err
     if [ "$err" = pipe ]; then
-        rm -f "$tmp/err_pipe"
-        mkfifo "$tmp/err_pipe"
-        cat "$tmp/err_pipe" >"$tmp/err" &
-        timeout 20 "${wrap[@]}" "${prog[@]}" "$@" 2>"$tmp/err_pipe" || status=$?
-        wait $!
-    else
-        timeout 20 "${wrap[@]}" "${prog[@]}" "$@" 2>"$tmp/err" || status=$?
+        to=$tmp/err_pipe
+        rm -f "$to"
+        mkfifo "$to"
+        cat "$to" >"$tmp/err" &
     fi
+    status=0
+    timeout 20 "${wrap[@]}" "${prog[@]}" "$@" 2>"$to" || status=$?
+    [ "$err" != pipe ] || wait $!
 }
 
 # run [ARG...]: launch, with the output kept too.
