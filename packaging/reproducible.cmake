@@ -12,7 +12,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     file(REMOVE_RECURSE ${tree})
     file(MAKE_DIRECTORY ${tree})
     if(package MATCHES "\\.deb$")
-        execute_process(COMMAND dpkg-deb --raw-extract ${package} ${tree} COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND dpkg-deb --raw-extract ${package} ${tree}
+                        COMMAND_ERROR_IS_FATAL ANY)
         execute_process(COMMAND chmod -R u=rwX,go=rX ${tree} COMMAND_ERROR_IS_FATAL ANY)
         execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -z9 --build ${tree} ${package}
                         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
