@@ -10,7 +10,7 @@ here=$(dirname "$0")
 cross=i686-w64-mingw32-
 tmp=$(mktemp -d)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$tmp"' EXIT
+trap 'sh "$here/wine_stop.sh" "$WINEPREFIX"; rm -rf "$tmp"' EXIT
 
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
