@@ -39,13 +39,21 @@ zip=$windows/sum4-$version-win32.zip
 
 # Every date in them is the release's: the one time that the build took.
 epoch=$(cmake -D "source_dir=$here/.." -P "$here/../packaging/release-date.cmake")
-# times: the time of each entry of the tar archive on standard input, in UTC, one a line.
-times() { TZ=UTC tar -tv --full-time | awk '{ print $4, $5 }' | sort -u; }
 at() { date -u -d "@$epoch" "$@"; }
 # modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
 # that is not one a package should have: directories and programs 0755, other files 0644, all
 # owned by root.
 modes() { awk '$1 !~ /^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--)$/ || ($2 ~ /\// && $2 !~ /^(0\/0|root\/root)$/)'; }
+# tar_entries WHAT: every entry of the tar archive on standard input has the release's time and
+# a mode and owner that a package should have.
+tar_entries() {
+    local list stamps wrong
+    list=$(TZ=UTC tar -tv --full-time)
+    stamps=$(awk '{ print $4, $5 }' <<<"$list" | sort -u)
+    [ "$stamps" = "$(at '+%F %T')" ] || bad "$1's entries are not all dated $(at '+%F %T'): $stamps"
+    wrong=$(modes <<<"$list")
+    [ -z "$wrong" ] || bad "$1 has entries of other modes or owners: $wrong"
+}
 
 src=${source:+$source/sum4-$version.tar.gz}
 
@@ -75,10 +83,7 @@ zcat "$root/usr/share/man/man1/sum4.1.gz" | grep -q "^\.TH SUM4 1 \"$(at +%F)\" 
     bad "the manual page is not dated $(at +%F)"
 zcat "$root/usr/share/doc/sum4/changelog.gz" | grep -q "^ -- .*  $(at -R)$" ||
     bad "the changelog's entry is not dated $(at -R)"
-[ "$(dpkg-deb --fsys-tarfile "$deb" | times)" = "$(at '+%F %T')" ] ||
-    bad "the .deb's entries are not all dated $(at '+%F %T'): $(dpkg-deb --fsys-tarfile "$deb" | times)"
-bad_modes=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | modes)
-[ -z "$bad_modes" ] || bad "the .deb has entries of other modes or owners: $bad_modes"
+tar_entries "the .deb" < <(dpkg-deb --fsys-tarfile "$deb")
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
 # lintian warns on stderr when run as root; what it finds goes to stdout. It leaves scratch
@@ -95,10 +100,7 @@ top=$tmp/tgz/sum4-$version-Linux
 ./sum4-$version-Linux/share/doc/sum4/copyright
 ./sum4-$version-Linux/share/man/man1/sum4.1.gz" ] || bad "the tarball holds: $(files "$tmp/tgz")"
 prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
-bad_modes=$(tar -tvzf "$tgz" | modes)
-[ -z "$bad_modes" ] || bad "the tarball has entries of other modes or owners: $bad_modes"
-[ "$(gzip -dc "$tgz" | times)" = "$(at '+%F %T')" ] ||
-    bad "the tarball's entries are not all dated $(at '+%F %T'): $(gzip -dc "$tgz" | times)"
+tar_entries "the tarball" < <(gzip -dc "$tgz")
 
 # The zip: one top folder with the program and two texts with Windows line ends.
 mkdir "$tmp/zip"
@@ -112,8 +114,8 @@ top=$tmp/zip/sum4-$version-win32
 zip_times=$(zipinfo -v "$zip" | sed -En 's/^ *file last modified on \((DOS date\/time|UT extra field modtime)\): +(.*(UTC)?)$/\2/p' | grep -v 'local$' | sort -u)
 want_zip=$(LC_ALL=C date -u -d "@$((epoch - epoch % 2))" '+%Y %b %d %T'; LC_ALL=C at '+%Y %b %d %T UTC')
 [ "$zip_times" = "$want_zip" ] || bad "the zip's entries are not all dated $(at '+%F %T') UTC: $zip_times"
-bad_modes=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
-[ -z "$bad_modes" ] || bad "the zip has entries of other modes: $bad_modes"
+wrong=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
+[ -z "$wrong" ] || bad "the zip has entries of other modes: $wrong"
 for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
@@ -135,14 +137,16 @@ prints_result wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the
 # The source tarball: exactly the commit's files with their modes, directories 0755, all under
 # one top folder, and the commit's time filled in.
 if [ -n "$src" ]; then
-    got=$(tar -tvzf "$src" | awk '$1 !~ /^d/ { print $1, $6 }' | sort)
+    list=$(tar -tvzf "$src")
+    got=$(awk '$1 !~ /^d/ { print $1, $6 }' <<<"$list" | sort)
     want=$(git ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
         { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
     [ "$got" = "$want" ] ||
         bad "the source tarball holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
-    [ "$(tar -tvzf "$src" | awk '$1 ~ /^d/ { print $1 }' | sort -u)" = drwxr-xr-x ] ||
+    [ "$(awk '$1 ~ /^d/ { print $1 }' <<<"$list" | sort -u)" = drwxr-xr-x ] ||
         bad "the source tarball has a directory that is not 0755"
-    tar -tzf "$src" | grep -qv "^sum4-$version/" && bad "the source tarball has more than one top folder"
+    [ -z "$(awk -v top="sum4-$version/" 'index($6, top) != 1' <<<"$list")" ] ||
+        bad "the source tarball has more than one top folder"
     [ "$(tar -xOzf "$src" "sum4-$version/packaging/commit-time")" = "$(git log -1 --format=%ct)" ] ||
         bad "the source tarball's commit-time is not the commit's"
 fi
