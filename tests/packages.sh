@@ -2,6 +2,8 @@
 # Checks the packages as a user gets them: each matches its checksum, holds what it should,
 # and the program in it prints exactly the result. The zip's program runs under Wine.
 # With a fourth argument, the source tarball too, against the git checkout it is run in.
+# Every archive's entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH
+# where set, as for the build), and have the modes and owner of a package.
 # usage: packages.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR VERSION [SOURCE_BUILD_DIR]
 set -euo pipefail
 
@@ -38,17 +40,21 @@ tgz=$native/sum4-$version-Linux.tar.gz
 zip=$windows/sum4-$version-win32.zip
 
 # Every date in them is the release's: the one time that the build took.
-epoch=$(cmake -D "source_dir=$here/.." -P "$here/../packaging/release-date.cmake")
+changelog=$here/../packaging/changelog
+epoch=$(cmake -D "changelog=$changelog" -D "version=$version" -P "$here/../packaging/release.cmake")
 at() { date -u -d "@$epoch" "$@"; }
 # modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
 # that is not one a package should have: directories and programs 0755, other files 0644, all
 # owned by root.
 modes() { awk '$1 !~ /^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--)$/ || ($2 ~ /\// && $2 !~ /^(0\/0|root\/root)$/)'; }
+# in_order WHAT: the names on standard input, one a line, are in name order.
+in_order() { LC_ALL=C sort -c 2>/dev/null || bad "$1's entries are not in name order"; }
 # tar_entries WHAT: every entry of the tar archive on standard input has the release's time and
-# a mode and owner that a package should have.
+# a mode and owner that a package should have, in name order.
 tar_entries() {
     local list stamps wrong
     list=$(TZ=UTC tar -tv --full-time)
+    awk '{ print $6 }' <<<"$list" | in_order "$1"
     stamps=$(awk '{ print $4, $5 }' <<<"$list" | sort -u)
     [ "$stamps" = "$(at '+%F %T')" ] || bad "$1's entries are not all dated $(at '+%F %T'): $stamps"
     wrong=$(modes <<<"$list")
@@ -81,8 +87,8 @@ warnings=$(zcat "$root/usr/share/man/man1/sum4.1.gz" | groff -man -ww -Tutf8 -z 
 [ -z "$warnings" ] || bad "the manual page renders with warnings: $warnings"
 zcat "$root/usr/share/man/man1/sum4.1.gz" | grep -q "^\.TH SUM4 1 \"$(at +%F)\" " ||
     bad "the manual page is not dated $(at +%F)"
-zcat "$root/usr/share/doc/sum4/changelog.gz" | grep -q "^ -- .*  $(at -R)$" ||
-    bad "the changelog's entry is not dated $(at -R)"
+zcat "$root/usr/share/doc/sum4/changelog.gz" | cmp -s - "$changelog" ||
+    bad "the .deb's changelog is not the source's"
 tar_entries "the .deb" < <(dpkg-deb --fsys-tarfile "$deb")
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
@@ -114,6 +120,7 @@ top=$tmp/zip/sum4-$version-win32
 zip_times=$(zipinfo -v "$zip" | sed -En 's/^ *file last modified on \((DOS date\/time|UT extra field modtime)\): +(.*(UTC)?)$/\2/p' | grep -v 'local$' | sort -u)
 want_zip=$(LC_ALL=C date -u -d "@$((epoch - epoch % 2))" '+%Y %b %d %T'; LC_ALL=C at '+%Y %b %d %T UTC')
 [ "$zip_times" = "$want_zip" ] || bad "the zip's entries are not all dated $(at '+%F %T') UTC: $zip_times"
+zipinfo -1 "$zip" | in_order "the zip"
 wrong=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
 [ -z "$wrong" ] || bad "the zip has entries of other modes: $wrong"
 for text in LICENSE.txt README.txt; do
@@ -135,7 +142,7 @@ wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine
 prints_result wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
 
 # The source tarball: exactly the commit's files with their modes, directories 0755, all under
-# one top folder, and the commit's time filled in.
+# one top folder.
 if [ -n "$src" ]; then
     list=$(tar -tvzf "$src")
     got=$(awk '$1 !~ /^d/ { print $1, $6 }' <<<"$list" | sort)
@@ -147,8 +154,7 @@ if [ -n "$src" ]; then
         bad "the source tarball has a directory that is not 0755"
     [ -z "$(awk -v top="sum4-$version/" 'index($6, top) != 1' <<<"$list")" ] ||
         bad "the source tarball has more than one top folder"
-    [ "$(tar -xOzf "$src" "sum4-$version/packaging/commit-time")" = "$(git log -1 --format=%ct)" ] ||
-        bad "the source tarball's commit-time is not the commit's"
+    tar_entries "the source tarball" < <(gzip -dc "$src")
 fi
 
 [ $fail = 0 ] && echo "packages: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
