@@ -44,7 +44,7 @@ if(DEFINED source_dir)
     file(REMOVE_RECURSE ${tree})
     file(MAKE_DIRECTORY ${tree})
     execute_process(COMMAND ${git} archive --format=tar --prefix=${name}/ HEAD
-                    COMMAND tar -xf - -C ${tree}
+                    COMMAND tar -xmf - -C ${tree}
                     COMMAND_ERROR_IS_FATAL ANY)
     tar_gz(${tree} ${output})
     file(REMOVE_RECURSE ${tree})
@@ -65,7 +65,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -z9 --build ${tree} ${package}
                         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     elseif(package MATCHES "\\.tar\\.gz$")
-        execute_process(COMMAND tar -xzf ${package} -C ${tree} COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND tar -xmzf ${package} -C ${tree} COMMAND_ERROR_IS_FATAL ANY)
         tar_gz(${tree} ${package})
     elseif(package MATCHES "\\.zip$")
         execute_process(COMMAND strip-nondeterminism --type zip --timestamp ${epoch} ${package}

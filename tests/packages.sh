@@ -99,7 +99,7 @@ TMPDIR=$tmp lintian --fail-on error,warning --info "$deb" 2>/dev/null ||
 
 # The tarball: one top folder, and the same program.
 mkdir "$tmp/tgz"
-tar -xzf "$tgz" -C "$tmp/tgz"
+tar -xmzf "$tgz" -C "$tmp/tgz"
 top=$tmp/tgz/sum4-$version-Linux
 [ "$(files "$tmp/tgz")" = "./sum4-$version-Linux/bin/sum4
 ./sum4-$version-Linux/share/doc/sum4/changelog.gz
@@ -118,7 +118,7 @@ top=$tmp/zip/sum4-$version-win32
 # A zip's own times have no time zone (UTC here) and go by two seconds; its extra field's are
 # exact.
 zip_times=$(zipinfo -v "$zip" | sed -En 's/^ *file last modified on \((DOS date\/time|UT extra field modtime)\): +(.*(UTC)?)$/\2/p' | grep -v 'local$' | sort -u)
-want_zip=$(LC_ALL=C date -u -d "@$((epoch - epoch % 2))" '+%Y %b %d %T'; LC_ALL=C at '+%Y %b %d %T UTC')
+want_zip=$(LC_ALL=C date -u -d "@$((epoch - epoch % 2))" '+%Y %b %-d %T'; LC_ALL=C at '+%Y %b %-d %T UTC')
 [ "$zip_times" = "$want_zip" ] || bad "the zip's entries are not all dated $(at '+%F %T') UTC: $zip_times"
 zipinfo -1 "$zip" | in_order "the zip"
 wrong=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
