@@ -1,50 +1,11 @@
 #include "sum4.h"
+#include "write_error.h"
 
 #include <array>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#ifdef _WIN32
-// Windows: the C runtime leaves a pipe with no reader, a full disk and an invalid handle as
-// EINVAL, and keeps the system's own code in _doserrno. Turn those codes into the errno they
-// mean, so that the reason reads as it does on POSIX, in plain ASCII whatever the code page.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-static void clear_system_error()
-{
-    _doserrno = 0;
-}
-
-static int write_errno()
-{
-    int const err = errno;
-    switch (_doserrno) {
-    case ERROR_NO_DATA:
-    case ERROR_BROKEN_PIPE:
-    case ERROR_PIPE_NOT_CONNECTED:
-        return EPIPE;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_INVALID_HANDLE:
-        return EBADF;
-    default:
-        return err;
-    }
-}
-#else
-static void clear_system_error()
-{
-}
-
-static int write_errno()
-{
-    return errno;
-}
-#endif
 
 int main()
 {
@@ -62,7 +23,7 @@ int main()
     // A write error can surface at the printf, at the flush, only in the stream's error flag
     // (some C runtimes' fflush and fclose ignore it), or only at the close: check each. The
     // first that fails leaves its reason, read before any other call can change it.
-    clear_system_error();
+    clear_write_error();
     if (std::printf("res is %d", res) >= 0 && std::fflush(stdout) == 0 &&
         std::ferror(stdout) == 0 && std::fclose(stdout) == 0) {
         return EXIT_SUCCESS;

@@ -1,5 +1,7 @@
 #include "sum4.h"
 
+#include <cstdint>
+
 std::int32_t sum4(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
 {
     // Signed overflow is undefined; unsigned arithmetic wraps, and since C++20 converting
