@@ -2,7 +2,8 @@
 # Runs the built program in one situation and checks its exact output, errors and exit status.
 # usage: run.sh CASE COMMAND...   (COMMAND runs the program, through an emulator if need be)
 # Environment: PLATFORM=windows for a Windows program run under Wine (text lines end in CR LF);
-# NO_MALLOC, a library to preload that makes every allocation fail (native builds only).
+# NO_MALLOC, a library to preload that makes every allocation fail (native builds only);
+# LANGUAGES, the locales that the errors case runs in besides C, made in LOCPATH.
 set -euo pipefail
 
 case_name=$1
@@ -19,6 +20,13 @@ $windows && eol=$'\r\n'
 status=0
 
 prog=("$@")
+if $windows; then
+    # Wine in the C locale cannot decode a path that is not ASCII, such as a checkout's: run a
+    # copy of the program from here.
+    cp "${prog[-1]}" "$tmp/sum4.exe"
+    prog[-1]=$tmp/sum4.exe
+    cd "$tmp"
+fi
 wrap=()   # what the program runs under, such as a tracer
 err='file' # where launch sends standard error: a file, or with err=pipe a pipe
 
@@ -53,14 +61,15 @@ to_pipe() {
 # on_terminal SHOWN [REDIRECTION...]: launch under script(1), which gives the program a terminal
 # for each standard stream that no REDIRECTION (shell syntax, paths quoted) sends elsewhere.
 # What the terminal showed is kept as SHOWN (out or err, or none), less the escape sequences
-# that a console host draws with.
+# that a console host draws with. What is typed at it comes from the file keys, if set. The
+# program stays in the terminal's foreground, where a read would get what was typed.
 on_terminal() {
     local shown=$1 cmd
     shift
-    printf -v cmd '%q ' timeout 20 "${wrap[@]}" "${prog[@]}"
+    printf -v cmd '%q ' timeout --foreground 20 "${wrap[@]}" "${prog[@]}"
     cmd+="$*"
     status=0
-    script -qec "$cmd" /dev/null </dev/null >"$tmp/screen" || status=$?
+    script -qec "$cmd" /dev/null <"${keys:-/dev/null}" >"$tmp/screen" || status=$?
     [ "$shown" = none ] ||
         perl -0777 -pe 's/\e\[[0-9;?]*[ -\/]*[@-~]//g; s/\e\][^\a\e]*(?:\a|\e\\)//g' \
             "$tmp/screen" >"$tmp/$shown"
@@ -166,39 +175,79 @@ traced() {
     [ ! -s "$tmp/reads" ] || { echo "$kind: standard input was read:"; cat "$tmp/reads"; return 1; }
 }
 
+# The preloaded library by its name alone, found in its folder: LD_PRELOAD splits at spaces.
+no_malloc=${NO_MALLOC:-}
+no_memory=(-E "LD_PRELOAD=${no_malloc##*/}" -E "LD_LIBRARY_PATH=${no_malloc%/*}")
+
 full="sum4: write error: No space left on device$eol" # what a full disk gets on standard error
 input=$tmp/input # something to read, for a program that would wrongly read it
 printf 'input\n' >"$input"
 
+# held_pipe NAME: a pipe at $tmp/NAME with the input in it, whose writer (this shell) stays
+# open: a program that read it to the end would wait for more.
+held_pipe() {
+    local fd
+    mkfifo "$tmp/$1"
+    exec {fd}<>"$tmp/$1"
+    cat "$input" >&"$fd"
+}
+
+# The one write of the result, as writes shows it.
+result_write="write(1, \"$result\", ${#result}) = ${#result}"
+$windows && result_write=$(printf %08x ${#result})
+
 case $case_name in
-args_none) run; expect 0 "$result" "" ;;
-args_options) run --help -v -h --version /? -- -; expect 0 "$result" "" ;;
-args_many) mapfile -t many < <(seq 3000); run "${many[@]}"; expect 0 "$result" "" ;;
-args_odd) run "" " " $'\xff\xfe' 'é' '%d %s %n'; expect 0 "$result" "" ;;
-output_pipe) to_pipe; expect 0 "$result" "" ;;
+args)
+    fail=0
+    mapfile -t many < <(seq 3000)
+    for list in none options many odd; do
+        case $list in
+        none) argv=() ;;
+        options) argv=(--help -v -h --version /? -- -) ;;
+        many) argv=("${many[@]}") ;;
+        odd) argv=("" " " $'\xff\xfe' 'é' '%d %s %n') ;;
+        esac
+        run "${argv[@]}"
+        expect 0 "$result" "" || { echo "with arguments: $list"; fail=1; }
+    done
+    exit $fail ;;
 env_empty)
+    # Wine keeps its server's socket in TMPDIR: without it, it would start a second server.
+    keep=()
+    $windows && [ -n "${TMPDIR:-}" ] && keep=("TMPDIR=$TMPDIR")
     status=0
-    env -i timeout 20 "${prog[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
+    env -i "${keep[@]}" timeout 20 "${prog[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
     expect 0 "$result" "" ;;
-stdin_closed) run <&-; expect 0 "$result" "" ;;
-stdin_null) run </dev/null; expect 0 "$result" "" ;;
-stdin_silent_pipe)
-    # A pipe whose writer (this shell) stays open and never writes: reading would hang.
-    mkfifo "$tmp/fifo"
-    exec 3<>"$tmp/fifo"
-    run <"$tmp/fifo"
-    exec 3>&-
-    expect 0 "$result" "" ;;
-stdin_terminal) on_terminal none ">$(q "$tmp/out")" "2>$(q "$tmp/err")"; expect 0 "$result" "" ;;
-stdout_terminal) on_terminal out "2>$(q "$tmp/err")"; expect 0 "$result" "" ;;
+stdin)
+    # Whatever standard input is, it is never read, so nothing waits on it. Each kind that can
+    # has something in it, so that a read shows in the trace at once rather than hanging. (A
+    # closed one cannot be waited on, and the loader takes its number for a file of its own.)
+    held_pipe pipe
+    held_pipe keys
+    fail=0
+    for kind in closed null pipe terminal; do
+        rm -f "$tmp/out" "$tmp/err"
+        wrap=()
+        [ $kind = closed ] || trace
+        case $kind in
+        closed) run <&- ;;
+        null) run </dev/null ;;
+        pipe) run <"$tmp/pipe" ;;
+        terminal) keys=$tmp/keys on_terminal none ">$(q "$tmp/out")" "2>$(q "$tmp/err")" ;;
+        esac
+        if [ $kind != closed ]; then
+            traced "standard input $kind" "$result_write" || fail=1
+            $windows && rm "$tmp/err" # the trace took its place
+        fi
+        expect 0 "$result" "" || { echo "standard input $kind"; fail=1; }
+    done
+    exit $fail ;;
 one_write)
     # Whatever standard output is, the result leaves in one write: a console shows it whole,
     # and no other writer to the same pipe can come between its parts. Standard input, here
     # a file with something to read, is never read.
     kinds=(file pipe terminal)
     [ -n "${NO_MALLOC:-}" ] && kinds+=(no_memory)
-    want='write(1, "res is 4800", 11) = 11'
-    $windows && want=0000000b
     fail=0
     for kind in "${kinds[@]}"; do
         rm -f "$tmp/out" "$tmp/err"
@@ -207,10 +256,10 @@ one_write)
         pipe) trace; to_pipe <"$input" ;;
         terminal) trace; on_terminal out "<$(q "$input")" "2>$(q "$tmp/err")" ;;
         # Without memory for stdio's own buffer, standard output would be unbuffered.
-        no_memory) trace -E "LD_PRELOAD=$NO_MALLOC"; run <"$input" ;;
+        no_memory) trace "${no_memory[@]}"; run <"$input" ;;
         esac
-        traced "$kind" "$want" || fail=1
-        $windows && rm "$tmp/err" # the trace took its place
+        traced "$kind" "$result_write" || fail=1
+        $windows && rm "$tmp/err"
         expect 0 "$result" "" || fail=1
     done
     exit $fail ;;
@@ -219,9 +268,9 @@ error_one_write)
     # after the one failed write of the result.
     kinds=(file pipe terminal)
     [ -n "${NO_MALLOC:-}" ] && kinds+=(no_memory)
-    want=('write(1, "res is 4800", 11) = -1 ENOSPC (No space left on device)'
-        'write(2, "sum4: write error: No space left on device\n", 43) = 43')
-    $windows && want=(0000000b "$(printf %08x ${#full})")
+    want=("write(1, \"$result\", ${#result}) = -1 ENOSPC (No space left on device)"
+        "write(2, \"${full%$'\n'}\\n\", ${#full}) = ${#full}")
+    $windows && want=("$result_write" "$(printf %08x ${#full})")
     fail=0
     for kind in "${kinds[@]}"; do
         rm -f "$tmp/err"
@@ -229,7 +278,7 @@ error_one_write)
         file) trace; launch >/dev/full <"$input" ;;
         pipe) trace; err=pipe launch >/dev/full <"$input" ;;
         terminal) trace; on_terminal err "<$(q "$input")" ">/dev/full" ;;
-        no_memory) trace -E "LD_PRELOAD=$NO_MALLOC"; launch >/dev/full <"$input" ;;
+        no_memory) trace "${no_memory[@]}"; launch >/dev/full <"$input" ;;
         esac
         traced "$kind" "${want[@]}" || fail=1
         $windows && rm "$tmp/err"
@@ -238,28 +287,35 @@ error_one_write)
         expect 1 "" "$full" || fail=1
     done
     exit $fail ;;
-# The same words on every platform.
-stdout_closed) launch >&-; expect 1 "" "sum4: write error: Bad file descriptor$eol" ;;
-stdout_broken_pipe)
-    to_broken_pipe
-    if $sigpipe; then
-        expect $((128 + 13)) "" ""
-    else
-        expect 1 "" "sum4: write error: Broken pipe$eol"
-    fi ;;
-stdout_full) launch >/dev/full; expect 1 "" "$full" ;;
-error_languages)
-    # The same plain ASCII words whatever the user's language and code page.
+errors)
+    # The same plain ASCII words on every platform, whatever the user's language and code page:
+    # for a full disk, a closed standard output, a pipe with no reader (where that is not
+    # SIGPIPE's to end), and natively a device error that only the close reports.
     fail=0
-    for lang in de_DE.UTF-8 ru_RU.UTF-8 ja_JP.UTF-8 fr_FR.ISO-8859-1; do
-        wrap=(env LC_ALL="$lang" LANG="$lang")
+    for lang in C ${LANGUAGES:-}; do
+        [ "$lang" = C ] || [ -d "${LOCPATH:-}/$lang" ] ||
+            { echo "no locale $lang in LOCPATH '${LOCPATH:-}'"; fail=1; continue; }
+        in=(env LC_ALL="$lang" LANG="$lang")
+        wrap=("${in[@]}")
+        rm -f "$tmp/out"
         launch >/dev/full
-        expect 1 "" "$full" || { echo "in $lang"; fail=1; }
+        expect 1 "" "$full" || { echo "full, in $lang"; fail=1; }
         launch >&-
-        expect 1 "" "sum4: write error: Bad file descriptor$eol" || { echo "in $lang"; fail=1; }
-        if ! $sigpipe; then
-            to_broken_pipe
-            expect 1 "" "sum4: write error: Broken pipe$eol" || { echo "in $lang"; fail=1; }
+        expect 1 "" "sum4: write error: Bad file descriptor$eol" || { echo "closed, in $lang"; fail=1; }
+        to_broken_pipe
+        if $sigpipe; then
+            expect $((128 + 13)) "" "" || { echo "broken pipe, in $lang"; fail=1; }
+        else
+            expect 1 "" "sum4: write error: Broken pipe$eol" || { echo "broken pipe, in $lang"; fail=1; }
+        fi
+        if ! $windows; then
+            # strace fails the program's own close of standard output, and nothing else.
+            wrap=("${in[@]}" strace -qq -o /dev/null -E ASAN_OPTIONS=detect_leaks=0
+                -P "$tmp/out" -e trace=close -e inject=close:error=EIO)
+            run
+            expect 1 "$result" "sum4: write error: Input/output error$eol" ||
+                { echo "error at the close, in $lang"; fail=1; }
+            rm "$tmp/out"
         fi
     done
     exit $fail ;;

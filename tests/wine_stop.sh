@@ -1,11 +1,11 @@
 #!/usr/bin/env sh
 # Stops the Wine server of a prefix and removes the socket folder that it leaves behind in
-# /tmp, which is named after the prefix's device and inode.
+# TMPDIR (or /tmp), which is named after the prefix's device and inode.
 # usage: wine_stop.sh PREFIX
 prefix=$1
 WINEPREFIX=$prefix wineserver -k 2>/dev/null
 server=$(printf 'server-%s-%x' "$(stat -c %D "$prefix")" "$(stat -c %i "$prefix")") || exit 0
-for dir in /tmp/wine-*/"$server"; do
+for dir in "${TMPDIR:-/tmp}"/wine-*/"$server"; do
     [ -d "$dir" ] || continue
     rm -rf "$dir"
     rmdir "${dir%/*}" 2>/dev/null
