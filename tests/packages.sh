@@ -92,10 +92,11 @@ zcat "$root/usr/share/doc/sum4/changelog.gz" | cmp -s - "$changelog" ||
 tar_entries "the .deb" < <(dpkg-deb --fsys-tarfile "$deb")
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
-# lintian warns on stderr when run as root; what it finds goes to stdout. It leaves scratch
-# files in TMPDIR, so it gets one that goes with the rest.
-TMPDIR=$tmp lintian --fail-on error,warning --info "$deb" 2>/dev/null ||
-    bad "lintian finds fault with the .deb"
+# lintian, Debian's own check of a package against its policy, has nothing to say about it, not
+# even at its most pedantic. It warns on stderr when run as root; what it finds goes to stdout.
+# It leaves scratch files in TMPDIR, so it gets one that goes with the rest.
+said=$(TMPDIR=$tmp lintian --pedantic --display-info "$deb" 2>/dev/null) || bad "lintian failed"
+[ -z "$said" ] || bad "lintian finds fault with the .deb: $said"
 
 # The tarball: one top folder, and the same program.
 mkdir "$tmp/tgz"
