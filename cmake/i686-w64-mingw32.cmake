@@ -15,14 +15,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Link the GCC, C++ and threads runtimes in, so the program needs no DLL that Windows lacks;
 # leave the PE time stamp out, so that two builds of the same sources are the same bytes; and
-# ask for what Windows hardens a program with: ASLR, DEP, and no compatibility shims for
-# Terminal Server, as Microsoft's linker does by default.
+# mark it as Microsoft's linker does by default: movable by ASLR and run with DEP (GNU ld's
+# defaults too, said here so that they stay), and needing no Terminal Server shims.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static -Wl,--no-insert-timestamp -Wl,--dynamicbase,--nxcompat,--tsaware")
 
-# Wine runs what is built here, in a 32-bit Windows whatever Wine is installed, with its state
-# kept in the build tree and its own messages silenced so that they never mix into a program's
-# output. WINE_PREFIX holds a prefix for each kind of Windows: win32 here, win64 for the tests.
+# The tests run what is built here under Wine, with its state in the build tree: a prefix for
+# each kind of Windows, win32 and win64, under WINE_PREFIX.
 set(WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${WINE_PREFIX}/win32 WINEARCH=win32 WINEDEBUG=-all
-                                  wine)
