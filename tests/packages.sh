@@ -54,7 +54,7 @@ in_order() { LC_ALL=C sort -c 2>/dev/null || bad "$1's entries are not in name o
 tar_entries() {
     local list stamps wrong
     list=$(TZ=UTC tar -tv --full-time)
-    awk '{ print $6 }' <<<"$list" | in_order "$1"
+    in_order "$1" < <(awk '{ print $6 }' <<<"$list")
     stamps=$(awk '{ print $4, $5 }' <<<"$list" | sort -u)
     [ "$stamps" = "$(at '+%F %T')" ] || bad "$1's entries are not all dated $(at '+%F %T'): $stamps"
     wrong=$(modes <<<"$list")
@@ -121,7 +121,7 @@ top=$tmp/zip/sum4-$version-win32
 zip_times=$(zipinfo -v "$zip" | sed -En 's/^ *file last modified on \((DOS date\/time|UT extra field modtime)\): +(.*(UTC)?)$/\2/p' | grep -v 'local$' | sort -u)
 want_zip=$(LC_ALL=C date -u -d "@$((epoch - epoch % 2))" '+%Y %b %-d %T'; LC_ALL=C at '+%Y %b %-d %T UTC')
 [ "$zip_times" = "$want_zip" ] || bad "the zip's entries are not all dated $(at '+%F %T') UTC: $zip_times"
-zipinfo -1 "$zip" | in_order "the zip"
+in_order "the zip" < <(zipinfo -1 "$zip")
 wrong=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
 [ -z "$wrong" ] || bad "the zip has entries of other modes: $wrong"
 for text in LICENSE.txt README.txt; do
