@@ -183,13 +183,13 @@ full="sum4: write error: No space left on device$eol" # what a full disk gets on
 input=$tmp/input # something to read, for a program that would wrongly read it
 printf 'input\n' >"$input"
 
-# held_pipe NAME: a pipe at $tmp/NAME with the input in it, whose writer (this shell) stays
-# open: a program that read it to the end would wait for more.
+# held_pipe NAME [FILE]: a pipe at $tmp/NAME whose writer (this shell) stays open, holding what
+# FILE holds, if given: a program that read it to the end would wait for more.
 held_pipe() {
     local fd
     mkfifo "$tmp/$1"
     exec {fd}<>"$tmp/$1"
-    cat "$input" >&"$fd"
+    [ -z "${2:-}" ] || cat "$2" >&"$fd"
 }
 
 # The one write of the result, as writes shows it.
@@ -219,13 +219,17 @@ env_empty)
     env -i "${keep[@]}" timeout 20 "${prog[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
     expect 0 "$result" "" ;;
 stdin)
-    # Whatever standard input is, it is never read, so nothing waits on it. Each kind that can
-    # has something in it, so that a read shows in the trace at once rather than hanging. (A
-    # closed one cannot be waited on, and the loader takes its number for a file of its own.)
-    held_pipe pipe
-    held_pipe keys
+    # Whatever standard input is, it is never read, so nothing waits on it. Each kind but the
+    # last two has something in it, so that a read shows in the trace at once rather than
+    # hanging; the silent pipe and terminal, where a read would hang, run only once the others
+    # have shown that nothing reads. (A closed standard input cannot be waited on, and the
+    # loader takes its number for a file of its own.)
+    held_pipe pipe "$input"
+    held_pipe keys "$input"
+    held_pipe silent
     fail=0
-    for kind in closed null pipe terminal; do
+    for kind in closed null pipe terminal silent_pipe silent_terminal; do
+        [[ $kind != silent_* ]] || [ $fail = 0 ] || break
         rm -f "$tmp/out" "$tmp/err"
         wrap=()
         [ $kind = closed ] || trace
@@ -233,7 +237,9 @@ stdin)
         closed) run <&- ;;
         null) run </dev/null ;;
         pipe) run <"$tmp/pipe" ;;
+        silent_pipe) run <"$tmp/silent" ;;
         terminal) keys=$tmp/keys on_terminal none ">$(q "$tmp/out")" "2>$(q "$tmp/err")" ;;
+        silent_terminal) on_terminal none ">$(q "$tmp/out")" "2>$(q "$tmp/err")" ;;
         esac
         if [ $kind != closed ]; then
             traced "standard input $kind" "$result_write" || fail=1
