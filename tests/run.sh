@@ -61,8 +61,8 @@ to_pipe() {
 # on_terminal SHOWN [REDIRECTION...]: launch under script(1), which gives the program a terminal
 # for each standard stream that no REDIRECTION (shell syntax, paths quoted) sends elsewhere.
 # What the terminal showed is kept as SHOWN (out or err, or none), less the escape sequences
-# that a console host draws with. What is typed at it comes from the file keys, if set. The
-# program stays in the terminal's foreground, where a read would get what was typed.
+# that a console host draws with. What is typed at it comes from the file named by keys, if
+# that is set. The program stays in the terminal's foreground, where a read gets what is typed.
 on_terminal() {
     local shown=$1 cmd
     shift
