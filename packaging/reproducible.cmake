@@ -7,9 +7,8 @@
 #   what it holds, with the tool that makes that kind of archive reproducibly: dpkg-deb
 #   --root-owner-group for the .deb, GNU tar for the tarball, strip-nondeterminism for the zip
 #   (which also writes times in UTC);
-# - as `cmake -D source_dir=DIR -D name=NAME -D output=FILE -P reproducible.cmake`, for the
-#   source release: the files of the commit checked out in DIR, under NAME/, as FILE (.tar.gz).
-#   A tree with changes that are not committed has none: its release would not be the commit's.
+# - as `cmake -D source_tree=DIR -D output=FILE -P reproducible.cmake`, for the source release:
+#   what DIR holds (the commit's files, under one top folder), as FILE (.tar.gz).
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 
 # tar_gz TREE FILE: what TREE holds, as the gzipped tarball FILE.
@@ -21,33 +20,8 @@ function(tar_gz tree file)
                     OUTPUT_FILE ${file} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-if(DEFINED source_dir)
-    if(NOT EXISTS ${source_dir}/.git)
-        message(FATAL_ERROR "A source release is made from a git checkout, which ${source_dir} "
-                            "is not.")
-    endif()
-    set(git ${CMAKE_COMMAND} -E env --unset=GIT_DIR --unset=GIT_WORK_TREE git -C ${source_dir})
-    execute_process(COMMAND ${git} status --porcelain --untracked-files=all
-                    RESULT_VARIABLE status
-                    OUTPUT_VARIABLE changes
-                    ERROR_VARIABLE error)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "A source release is made from a git checkout, and git cannot read "
-                            "${source_dir}:\n${error}")
-    elseif(changes)
-        message(NOTICE "${changes}")
-        message(FATAL_ERROR "A source release holds the commit checked out, but the files in "
-                            "${source_dir} listed above differ from it: commit them, or stash or "
-                            "remove them.")
-    endif()
-    set(tree ${output}.tree)
-    file(REMOVE_RECURSE ${tree})
-    file(MAKE_DIRECTORY ${tree})
-    execute_process(COMMAND ${git} archive --format=tar --prefix=${name}/ HEAD
-                    COMMAND tar -xmf - -C ${tree}
-                    COMMAND_ERROR_IS_FATAL ANY)
-    tar_gz(${tree} ${output})
-    file(REMOVE_RECURSE ${tree})
+if(DEFINED source_tree)
+    tar_gz(${source_tree} ${output})
     return()
 endif()
 

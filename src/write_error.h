@@ -1,4 +1,5 @@
-#pragma once
+#ifndef WRITE_ERROR_H
+#define WRITE_ERROR_H
 
 // Why a write to a standard stream failed, as an errno whose words are the same on every
 // platform.
@@ -12,4 +13,6 @@ int write_errno();
 #ifdef _WIN32
 // The errno that a Windows system error code of a failed write means; fallback for any other.
 int errno_of_windows_error(unsigned long code, int fallback);
+#endif
+
 #endif

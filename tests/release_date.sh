@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the facts of a release that the changelog gives, on small changelogs made here: the
-# time of its newest entry, or SOURCE_DATE_EPOCH where that is set; and an error, not a guess,
-# for a malformed time or entry, or a version that is not the project's.
+# time of its newest entry, or SOURCE_DATE_EPOCH where that is set, within the range that every
+# package can hold; an error, not a guess, for a malformed time or entry; and, for a release,
+# an entry that releases this package.
 # usage: release_date.sh CMAKE RELEASE-SCRIPT
 set -euo pipefail
 
@@ -10,46 +11,62 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 unset SOURCE_DATE_EPOCH
 
-# changelog NAME VERSION TRAILER-DATE: a changelog with one entry.
+# changelog NAME TRAILER-DATE [FIRST-LINE]: a changelog with one entry.
 changelog() {
-    printf '%s\n' "sum4 ($2) unstable; urgency=medium" "" "  * A release." "" \
-        " -- A Maintainer <a@example.org>  $3" >"$tmp/$1"
+    printf '%s\n' "${3:-sum4 (1.0.0) unstable; urgency=medium}" "" "  * A release." "" \
+        " -- A Maintainer <a@example.org>  $2" >"$tmp/$1"
 }
-changelog good 1.0.0 "Sat, 14 Nov 2026 22:13:20 +0000"
-changelog zone 1.0.0 "Sun, 15 Nov 2026 01:13:20 +0300"
-changelog newer 1.0.1 "Sat, 14 Nov 2026 22:13:20 +0000"
-changelog bad_date 1.0.0 "Sat, 41 Nov 2026 22:13:20 +0000"
+changelog good "Sat, 14 Nov 2026 22:13:20 +0000"
+changelog zone "Sun, 15 Nov 2026 01:13:20 +0300"
+changelog bad_date "Sat, 41 Nov 2026 22:13:20 +0000"
+changelog y1926 "Sun, 14 Nov 1926 22:13:20 +0000"
+changelog y2107 "Sat, 14 Nov 2107 22:13:20 +0000"
+changelog unreleased "Sat, 14 Nov 2026 22:13:20 +0000" "sum4 (1.0.1) UNRELEASED; urgency=medium"
+changelog other "Sat, 14 Nov 2026 22:13:20 +0000" "other (1.0.0) unstable; urgency=medium"
 printf 'sum4 (1.0.0) unstable; urgency=medium\n\n  * No trailer.\n' >"$tmp/no_trailer"
 
-# Each row: changelog, SOURCE_DATE_EPOCH ("-" for unset), then the time, or "error" and words
-# the error must hold.
+range='is not one that every package can hold: it must be from 315532800'
+# Each row: changelog, SOURCE_DATE_EPOCH ("-" for unset), "build" or "release", then the time,
+# or "error" and words the error must hold.
 cases=(
-    "good - 1794694400"
-    "zone - 1794694400"
-    "good 1234567890 1234567890"
-    "good 0 0"
-    "good '' error SOURCE_DATE_EPOCH"
-    "good soon error SOURCE_DATE_EPOCH"
-    "good -5 error SOURCE_DATE_EPOCH"
-    "good '12 34' error SOURCE_DATE_EPOCH"
-    "bad_date - error 'non-conformant date'"
-    "no_trailer - error 'expected more change data or trailer'"
-    "newer - error 'is for version \"1.0.1\", but project() in CMakeLists.txt gives 1.0.0'"
-    "newer 1234567890 error 'is for version \"1.0.1\"'"
+    "good - build 1794694400"
+    "zone - build 1794694400"
+    "good - release 1794694400"
+    "good 1234567890 build 1234567890"
+    "good 315532800 build 315532800"
+    "good 4294967295 build 4294967295"
+    "good 315532799 build error '$range'"
+    "good 0 build error '$range'"
+    "good 4294967296 build error '$range'"
+    "good 1794694400000 release error '$range'"
+    "y1926 - build error '(the date of the newest entry of'"
+    "y2107 - build error '$range'"
+    "good '' build error SOURCE_DATE_EPOCH"
+    "good soon build error SOURCE_DATE_EPOCH"
+    "good -5 build error SOURCE_DATE_EPOCH"
+    "good '12 34' build error SOURCE_DATE_EPOCH"
+    "bad_date - build error 'non-conformant date'"
+    "no_trailer - build error 'expected more change data or trailer'"
+    "unreleased - build 1794694400"
+    "unreleased - release error 'is UNRELEASED, which is work between releases: release it with \`dch -c'"
+    "other - build 1794694400"
+    "other - release error 'is for the package \"other\", not sum4'"
 )
 
 fail=0
 for row in "${cases[@]}"; do
     eval "set -- $row"
-    log=$1 epoch=$2 want=$3 words=${4:-}
+    log=$1 epoch=$2 mode=$3 want=$4 words=${5:-}
     env=()
     [ "$epoch" = - ] || env=("SOURCE_DATE_EPOCH=$epoch")
+    release=OFF
+    [ "$mode" = release ] && release=ON
     status=0
-    got=$(env "${env[@]}" "$cmake" -D "changelog=$tmp/$log" -D version=1.0.0 -P "$script" \
-        2>"$tmp/err") || status=$?
+    got=$(env "${env[@]}" "$cmake" -D "changelog=$tmp/$log" -D name=sum4 -D release=$release \
+        -P "$script" 2>"$tmp/err") || status=$?
     if [ "$want" = error ]; then
         # CMake folds long messages: compare with the line breaks taken out.
-        if [ "$status" = 0 ] || ! tr -s '\n ' ' ' <"$tmp/err" | grep -qF "$words"; then
+        if [ "$status" = 0 ] || ! tr -s '\n ' ' ' <"$tmp/err" | grep -qF -- "$words"; then
             echo "$row: want an error saying $words, got status $status, output '$got':"
             cat "$tmp/err"; fail=1
         fi
