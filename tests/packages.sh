@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Checks the packages as a user gets them: each matches its checksum, holds what it should,
-# and the program in it prints exactly the result. The zip's program runs under Wine.
-# With a fourth argument, the source tarball too, against the git checkout it is run in.
-# Every archive's entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH
-# where set, as for the build), and have the modes and owner of a package.
-# usage: packages.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR VERSION [SOURCE_BUILD_DIR]
+# Checks a release as a user gets it, in the folder that make-release wrote: it holds the six
+# files of one version, each with its checksum and nothing else; each package holds what it
+# should, and the program in it prints exactly the result (the zip's, under Wine); the source
+# tarball holds the commit's files, that of the git checkout it is run in. Every archive's
+# entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH where set, as for
+# the build), and have the modes and owner of a package.
+# usage: packages.sh RELEASE_DIR
 set -euo pipefail
 
-native=$1 windows=$2 version=$3 source=${4:-}
-here=$(dirname "$0")
+dir=$1
+here=$(cd "$(dirname "$0")" && pwd)
 cross=i686-w64-mingw32-
 tmp=$(mktemp -d)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all
-trap 'sh "$here/wine_stop.sh" "$WINEPREFIX"; rm -rf "$tmp"' EXIT
-
+trap 'sh "$here/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
@@ -22,6 +22,10 @@ bad() { echo "FAIL: $*"; fail=1; }
 prints_result() {
     "$@" >"$tmp/out" 2>"$tmp/err" && printf 'res is 4800' | cmp -s - "$tmp/out" && [ ! -s "$tmp/err" ]
 }
+
+# has GREP-OPTION... PATTERN: standard input has a line that matches. It reads all of it, so
+# that the writer never dies of a closed pipe and fails the pipeline, as with grep -q.
+has() { grep -c "$@" >/dev/null; }
 
 # files DIR: the files under DIR, one a line, sorted.
 files() { (cd "$1" && find . -type f | sort); }
@@ -35,13 +39,21 @@ no_stamp() { [ "$(head -c8 "$1" | hex)" = 1f8b080000000000 ]; }
 # crlf FILE: every line, the last one too, ends in CR LF.
 crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | hex)" = 0d0a ]; }
 
-deb=$native/sum4_${version}_$(dpkg --print-architecture).deb
-tgz=$native/sum4-$version-Linux.tar.gz
-zip=$windows/sum4-$version-win32.zip
+version=$(sed -n '1s/^[^ ]* (\([^)]*\)).*/\1/p' "$here/../packaging/changelog")
+deb=$dir/sum4_${version}_$(dpkg --print-architecture).deb
+tgz=$dir/sum4-$version-Linux.tar.gz
+zip=$dir/sum4-$version-win32.zip
+src=$dir/sum4-$version.tar.gz
+programs=("$dir/sum4" "$dir/sum4.exe")
+
+want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}"; do
+    echo "${file##*/}"; echo "${file##*/}.sha256"; done | LC_ALL=C sort)
+[ "$(cd "$dir" && LC_ALL=C ls)" = "$want_files" ] ||
+    bad "$dir holds other files than the release's: $(diff <(echo "$want_files") <(cd "$dir" && LC_ALL=C ls))"
 
 # Every date in them is the release's: the one time that the build took.
 changelog=$here/../packaging/changelog
-epoch=$(cmake -D "changelog=$changelog" -D "version=$version" -P "$here/../packaging/release.cmake")
+epoch=$(cmake -D "changelog=$changelog" -D name=sum4 -P "$here/../packaging/release.cmake")
 at() { date -u -d "@$epoch" "$@"; }
 # modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
 # that is not one a package should have: directories and programs 0755, other files 0644, all
@@ -61,9 +73,7 @@ tar_entries() {
     [ -z "$wrong" ] || bad "$1 has entries of other modes or owners: $wrong"
 }
 
-src=${source:+$source/sum4-$version.tar.gz}
-
-for package in "$deb" "$tgz" "$zip" $src; do
+for package in "$deb" "$tgz" "$zip" "$src" "${programs[@]}"; do
     (cd "$(dirname "$package")" && sha256sum --quiet --strict -c "${package##*/}.sha256") ||
         bad "${package##*/} does not match its checksum"
 done
@@ -76,22 +86,23 @@ dpkg -x "$deb" "$root"
 ./usr/share/doc/sum4/copyright
 ./usr/share/man/man1/sum4.1.gz" ] || bad "the .deb holds: $(files "$root")"
 prints_result "$root/usr/bin/sum4" || bad "the .deb's sum4 does not print the result"
-readelf -S "$root/usr/bin/sum4" | grep -q '\.symtab' && bad "the .deb's sum4 is not stripped"
-readelf -d "$root/usr/bin/sum4" | grep -q 'BIND_NOW' || bad "the .deb's sum4 is not bound now"
-readelf -W --dyn-syms "$root/usr/bin/sum4" | grep -q ' __printf_chk@' ||
+prints_result "$dir/sum4" || bad "sum4 does not print the result"
+readelf -S "$root/usr/bin/sum4" | has '\.symtab' && bad "the .deb's sum4 is not stripped"
+readelf -d "$root/usr/bin/sum4" | has 'BIND_NOW' || bad "the .deb's sum4 is not bound now"
+readelf -W --dyn-syms "$root/usr/bin/sum4" | has ' __printf_chk@' ||
     bad "the .deb's sum4 does not call the fortified printf"
 for gz in "$root/usr/share/man/man1/sum4.1.gz" "$root/usr/share/doc/sum4/changelog.gz"; do
     no_stamp "$gz" || bad "${gz##*/} has a name or time stamp in it"
 done
 warnings=$(zcat "$root/usr/share/man/man1/sum4.1.gz" | groff -man -ww -Tutf8 -z 2>&1)
 [ -z "$warnings" ] || bad "the manual page renders with warnings: $warnings"
-zcat "$root/usr/share/man/man1/sum4.1.gz" | grep -q "^\.TH SUM4 1 \"$(at +%F)\" " ||
+zcat "$root/usr/share/man/man1/sum4.1.gz" | has "^\.TH SUM4 1 \"$(at +%F)\" " ||
     bad "the manual page is not dated $(at +%F)"
 zcat "$root/usr/share/doc/sum4/changelog.gz" | cmp -s - "$changelog" ||
     bad "the .deb's changelog is not the source's"
 tar_entries "the .deb" < <(dpkg-deb --fsys-tarfile "$deb")
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
-dpkg-deb -f "$deb" Depends | grep -Eq '^libc6( |$)' || bad "the .deb does not depend on libc6"
+dpkg-deb -f "$deb" Depends | has -E '^libc6( |$)' || bad "the .deb does not depend on libc6"
 # lintian, Debian's own check of a package against its policy, has nothing to say about it, not
 # even at its most pedantic. It warns on stderr when run as root; what it finds goes to stdout.
 # It leaves scratch files in TMPDIR, so it gets one that goes with the rest.
@@ -127,11 +138,13 @@ wrong=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
 for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
-"${cross}objdump" -t "$top/sum4.exe" | grep -q '^\[' && bad "the zip's sum4.exe is not stripped"
+"${cross}objdump" -t "$top/sum4.exe" | has '^\[' && bad "the zip's sum4.exe is not stripped"
 bash "$here/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
     "$here/../LICENSE" || bad "the zip's sum4.exe is not what a Windows program should be"
-# No larger than a tenth over the same job in plain C, built with the same flags.
-cache() { sed -n "s/^$1:[A-Z]*=//p" "$windows/CMakeCache.txt"; }
+# No larger than a tenth over the same job in plain C, built with the same flags: those that
+# the zip's build is configured with.
+(cd "$here/.." && cmake --preset package-windows-x86 -B "$tmp/windows" >/dev/null)
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$tmp/windows/CMakeCache.txt"; }
 # shellcheck disable=SC2046 # the flags are words
 "${cross}gcc-posix" $(cache CMAKE_CXX_FLAGS) $(cache CMAKE_CXX_FLAGS_RELEASE) \
     $(cache CMAKE_EXE_LINKER_FLAGS) $(cache CMAKE_EXE_LINKER_FLAGS_RELEASE) \
@@ -141,22 +154,21 @@ size=$(stat -c %s "$top/sum4.exe") peer=$(stat -c %s "$tmp/peer.exe")
     bad "the zip's sum4.exe is $size bytes, more than 1.10 times the C peer's $peer"
 wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
 prints_result wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
+cmp -s "$top/sum4.exe" "$dir/sum4.exe" || bad "sum4.exe is not the zip's"
 
 # The source tarball: exactly the commit's files with their modes, directories 0755, all under
 # one top folder.
-if [ -n "$src" ]; then
-    list=$(tar -tvzf "$src")
-    got=$(awk '$1 !~ /^d/ { print $1, $6 }' <<<"$list" | sort)
-    want=$(git ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
-        { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
-    [ "$got" = "$want" ] ||
-        bad "the source tarball holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
-    [ "$(awk '$1 ~ /^d/ { print $1 }' <<<"$list" | sort -u)" = drwxr-xr-x ] ||
-        bad "the source tarball has a directory that is not 0755"
-    [ -z "$(awk -v top="sum4-$version/" 'index($6, top) != 1' <<<"$list")" ] ||
-        bad "the source tarball has more than one top folder"
-    tar_entries "the source tarball" < <(gzip -dc "$src")
-fi
+list=$(tar -tvzf "$src")
+got=$(awk '$1 !~ /^d/ { print $1, $6 }' <<<"$list" | sort)
+want=$(git -C "$here/.." ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
+    { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
+[ "$got" = "$want" ] ||
+    bad "the source tarball holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
+[ "$(awk '$1 ~ /^d/ { print $1 }' <<<"$list" | sort -u)" = drwxr-xr-x ] ||
+    bad "the source tarball has a directory that is not 0755"
+[ -z "$(awk -v top="sum4-$version/" 'index($6, top) != 1' <<<"$list")" ] ||
+    bad "the source tarball has more than one top folder"
+tar_entries "the source tarball" < <(gzip -dc "$src")
 
 [ $fail = 0 ] && echo "packages: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
 exit $fail
