@@ -21,7 +21,7 @@ int main(void)
         err = errno;
     }
     if (!ok) {
-        fprintf(stderr, "peer: write error: %s\n", strerror(err));
+        (void)fprintf(stderr, "peer: write error: %s\n", strerror(err));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

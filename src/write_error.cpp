@@ -7,7 +7,7 @@
 // EINVAL, and keeps the system's own code in _doserrno. Turn those codes into the errno they
 // mean, so that the reason reads as it does on POSIX, in plain ASCII whatever the code page.
 #define WIN32_LEAN_AND_MEAN
-#include <stdlib.h> // _doserrno
+#include <cstdlib> // _doserrno
 #include <windows.h>
 
 void clear_write_error()

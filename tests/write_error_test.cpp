@@ -23,8 +23,8 @@ class windows_errors : public testing::TestWithParam<windows_case>
 // POSIX; any other keeps the C runtime's errno.
 TEST_P(windows_errors, read_as_on_posix)
 {
-    auto const [code, want] = GetParam();
-    EXPECT_EQ(errno_of_windows_error(code, EINVAL), want) << "code " << code;
+    windows_case const& error = GetParam();
+    EXPECT_EQ(errno_of_windows_error(error.code, EINVAL), error.want) << "code " << error.code;
 }
 
 INSTANTIATE_TEST_SUITE_P(codes, windows_errors,
