@@ -1,8 +1,8 @@
-# find_tools(VAR PART PROGRAM:PACKAGE...): sets VAR to whether every PROGRAM is found, each as
-# the cache variable TOOL_<PROGRAM> (upper case). Where one is not, PART is left out, with a
-# line that says so and names what to install (PACKAGE, Debian's name for it); with
-# SUM4_REQUIRE_TOOLS the configure stops there instead. VAR_why is set to that line.
-function(find_tools var part)
+# find_tools(VAR REQUIRED PART PROGRAM:PACKAGE...): sets VAR to whether every PROGRAM is found,
+# each as the cache variable TOOL_<PROGRAM> (upper case). Where one is not, PART is left out,
+# with a line that says so and names what to install (PACKAGE, Debian's name for it); where
+# REQUIRED is true, the configure stops there instead. VAR_why is set to that line.
+function(find_tools var required part)
     set(missing "")
     set(packages "")
     foreach(entry IN LISTS ARGN)
@@ -25,7 +25,7 @@ function(find_tools var part)
     string(REPLACE ";" ", " missing "${missing}")
     string(REPLACE ";" " " packages "${packages}")
     set(text "${part}: left out, for want of ${missing} (on Debian: apt-get install ${packages})")
-    if(SUM4_REQUIRE_TOOLS)
+    if(required)
         message(FATAL_ERROR "${text}")
     endif()
     message(STATUS "${text}")

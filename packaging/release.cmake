@@ -44,14 +44,15 @@ else()
     set(release_epoch "${Timestamp}")
     set(origin "the date of the newest entry of ${changelog}")
 endif()
-# Every date must fit every package: the zip's own dates begin in 1980, and the exact times in
-# its extra fields are 32-bit seconds, which end in 2106.
-set(first 315532800)
+# Every date must fit every package: the zip's own dates begin in 1980 (and strip-nondeterminism
+# takes none before 12:01 on its first day, so that no time zone can move one out), and the
+# exact times in its extra fields are 32-bit seconds, which end in 2106.
+set(first 315576060)
 set(last 4294967295)
 if(release_epoch LESS first OR release_epoch GREATER last)
     message(FATAL_ERROR "The release's time, ${release_epoch} seconds since 1970 (${origin}), "
                         "is not one that every package can hold: it must be from ${first} "
-                        "(1980-01-01 00:00:00 UTC) to ${last} (2106-02-07 06:28:15 UTC).")
+                        "(1980-01-01 12:01:00 UTC) to ${last} (2106-02-07 06:28:15 UTC).")
 endif()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

@@ -25,7 +25,7 @@ changelog unreleased "Sat, 14 Nov 2026 22:13:20 +0000" "sum4 (1.0.1) UNRELEASED;
 changelog other "Sat, 14 Nov 2026 22:13:20 +0000" "other (1.0.0) unstable; urgency=medium"
 printf 'sum4 (1.0.0) unstable; urgency=medium\n\n  * No trailer.\n' >"$tmp/no_trailer"
 
-range='is not one that every package can hold: it must be from 315532800'
+range='is not one that every package can hold: it must be from 315576060'
 # Each row: changelog, SOURCE_DATE_EPOCH ("-" for unset), "build" or "release", then the time,
 # or "error" and words the error must hold.
 cases=(
@@ -33,9 +33,9 @@ cases=(
     "zone - build 1794694400"
     "good - release 1794694400"
     "good 1234567890 build 1234567890"
-    "good 315532800 build 315532800"
+    "good 315576060 build 315576060"
     "good 4294967295 build 4294967295"
-    "good 315532799 build error '$range'"
+    "good 315576059 build error '$range'"
     "good 0 build error '$range'"
     "good 4294967296 build error '$range'"
     "good 1794694400000 release error '$range'"
@@ -66,7 +66,7 @@ for row in "${cases[@]}"; do
         -P "$script" 2>"$tmp/err") || status=$?
     if [ "$want" = error ]; then
         # CMake folds long messages: compare with the line breaks taken out.
-        if [ "$status" = 0 ] || ! tr -s '\n ' ' ' <"$tmp/err" | grep -qF -- "$words"; then
+        if [ "$status" = 0 ] || ! grep -qF -- "$words" <<<"$(tr -s '\n ' ' ' <"$tmp/err")"; then
             echo "$row: want an error saying $words, got status $status, output '$got':"
             cat "$tmp/err"; fail=1
         fi
