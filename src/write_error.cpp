@@ -6,9 +6,9 @@
 // Windows: the C runtime leaves a pipe with no reader, a full disk and an invalid handle as
 // EINVAL, and keeps the system's own code in _doserrno. Turn those codes into the errno they
 // mean, so that the reason reads as it does on POSIX, in plain ASCII whatever the code page.
-#define WIN32_LEAN_AND_MEAN
-#include <cstdlib> // _doserrno
-#include <windows.h>
+// _doserrno is Microsoft's, not the C++ library's: its header is <stdlib.h>.
+#include <stdlib.h> // NOLINT(modernize-deprecated-headers)
+#include <winerror.h>
 
 void clear_write_error()
 {

@@ -4,8 +4,7 @@
 
 #include <cerrno>
 
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include <winerror.h>
 
 namespace
 {
