@@ -25,10 +25,16 @@ function(find_tools var required part)
     string(REPLACE ";" ", " missing "${missing}")
     string(REPLACE ";" " " packages "${packages}")
     set(text "${part}: left out, for want of ${missing} (on Debian: apt-get install ${packages})")
+    leave_out(${required} "${text}")
+    set(${var} FALSE PARENT_SCOPE)
+    set(${var}_why "${text}" PARENT_SCOPE)
+endfunction()
+
+# leave_out(REQUIRED TEXT): says TEXT, which tells what is left out and why; where REQUIRED is
+# true, as an error that stops the configure.
+function(leave_out required text)
     if(required)
         message(FATAL_ERROR "${text}")
     endif()
     message(STATUS "${text}")
-    set(${var} FALSE PARENT_SCOPE)
-    set(${var}_why "${text}" PARENT_SCOPE)
 endfunction()
