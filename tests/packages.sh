@@ -13,7 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 cross=i686-w64-mingw32-
 tmp=$(mktemp -d)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all
-trap 'sh "$here/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
+# Wine 10 (Debian 13's) fails at start wherever TMPDIR is set: it runs without.
+wine=(env -u TMPDIR)
+trap '"${wine[@]}" sh "$here/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
@@ -152,8 +154,8 @@ cache() { sed -n "s/^$1:[A-Z]*=//p" "$tmp/windows/CMakeCache.txt"; }
 size=$(stat -c %s "$top/sum4.exe") peer=$(stat -c %s "$tmp/peer.exe")
 [ $((size * 100)) -le $((peer * 110)) ] ||
     bad "the zip's sum4.exe is $size bytes, more than 1.10 times the C peer's $peer"
-wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
-prints_result wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
+"${wine[@]}" wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
+prints_result "${wine[@]}" wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
 cmp -s "$top/sum4.exe" "$dir/sum4.exe" || bad "sum4.exe is not the zip's"
 
 # The source tarball: exactly the commit's files with their modes, directories 0755, all under

@@ -212,11 +212,8 @@ args)
     done
     exit $fail ;;
 env_empty)
-    # Wine keeps its server's socket in TMPDIR: without it, it would start a second server.
-    keep=()
-    $windows && [ -n "${TMPDIR:-}" ] && keep=("TMPDIR=$TMPDIR")
     status=0
-    env -i "${keep[@]}" timeout 20 "${prog[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
+    env -i timeout 20 "${prog[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
     expect 0 "$result" "" ;;
 stdin)
     # Whatever standard input is, it is never read, so nothing waits on it. Each kind but the
