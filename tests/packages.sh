@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Checks a release as a user gets it, in the folder that make-release wrote: it holds the six
-# files of one version, each with its checksum and nothing else; each package holds what it
-# should, and the program in it prints exactly the result (the zip's, under Wine); the source
-# tarball holds the commit's files, that of the git checkout it is run in. Every archive's
-# entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH where set, as for
-# the build), and have the modes and owner of a package.
+# Checks a release as a user gets it, in the folder that make-release wrote: it holds the seven
+# files of one version, each with its checksum and nothing else; the loose programs are the
+# packages' own; the buildinfo records this machine's toolchain and every file; each package
+# holds what it should, and the program in it prints exactly the result (the zip's, under
+# Wine); the source tarball holds the commit's files, that of the git checkout it is run in.
+# Every archive's entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH
+# where set, as for the build), and have the modes and owner of a package.
 # usage: packages.sh RELEASE_DIR
 set -euo pipefail
 
@@ -47,8 +48,9 @@ tgz=$dir/sum4-$version-Linux.tar.gz
 zip=$dir/sum4-$version-win32.zip
 src=$dir/sum4-$version.tar.gz
 programs=("$dir/sum4" "$dir/sum4.exe")
+buildinfo=$dir/sum4-$version.buildinfo
 
-want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}"; do
+want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo"; do
     echo "${file##*/}"; echo "${file##*/}.sha256"; done | LC_ALL=C sort)
 [ "$(cd "$dir" && LC_ALL=C ls)" = "$want_files" ] ||
     bad "$dir holds other files than the release's: $(diff <(echo "$want_files") <(cd "$dir" && LC_ALL=C ls))"
@@ -75,10 +77,26 @@ tar_entries() {
     [ -z "$wrong" ] || bad "$1 has entries of other modes or owners: $wrong"
 }
 
-for package in "$deb" "$tgz" "$zip" "$src" "${programs[@]}"; do
+for package in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo"; do
     (cd "$(dirname "$package")" && sha256sum --quiet --strict -c "${package##*/}.sha256") ||
         bad "${package##*/} does not match its checksum"
 done
+# The record of the build: this machine's release and architecture, the toolchain's packages
+# at their versions here, and every other file of the release with its checksum and size.
+. /etc/os-release
+has -x "Build-Suite: $VERSION_CODENAME" <"$buildinfo" || bad "the buildinfo names another release"
+has -x "Build-Architecture: $(dpkg --print-architecture)" <"$buildinfo" ||
+    bad "the buildinfo names another architecture"
+for pkg in cmake g++-mingw-w64-i686-posix strip-nondeterminism dpkg-dev gzip tar; do
+    sed 's/,$//' "$buildinfo" | has -xF " $pkg (= $(dpkg-query -W -f='${Version}' "$pkg"))" ||
+        bad "the buildinfo does not give $pkg's version here"
+done
+recorded=$(sed -n '/^Checksums-Sha256:$/,$p' "$buildinfo" | sed 1d)
+listed=$(cd "$dir" && for file in $(LC_ALL=C ls); do
+    [ "$file" = "${buildinfo##*/}" ] || [ "$file" = "${buildinfo##*/}.sha256" ] ||
+        echo " $(sha256sum <"$file" | cut -d' ' -f1) $(stat -c %s "$file") $file"; done)
+[ "$recorded" = "$listed" ] ||
+    bad "the buildinfo's checksums are not the release's: $(diff <(echo "$listed") <(echo "$recorded"))"
 
 # The Debian package: what it installs, how its program was built, and that it runs.
 root=$tmp/deb
@@ -88,7 +106,7 @@ dpkg -x "$deb" "$root"
 ./usr/share/doc/sum4/copyright
 ./usr/share/man/man1/sum4.1.gz" ] || bad "the .deb holds: $(files "$root")"
 prints_result "$root/usr/bin/sum4" || bad "the .deb's sum4 does not print the result"
-prints_result "$dir/sum4" || bad "sum4 does not print the result"
+cmp -s "$root/usr/bin/sum4" "$dir/sum4" || bad "sum4 is not the .deb's"
 readelf -S "$root/usr/bin/sum4" | has '\.symtab' && bad "the .deb's sum4 is not stripped"
 readelf -d "$root/usr/bin/sum4" | has 'BIND_NOW' || bad "the .deb's sum4 is not bound now"
 readelf -W --dyn-syms "$root/usr/bin/sum4" | has ' __printf_chk@' ||
