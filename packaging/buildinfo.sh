@@ -10,20 +10,24 @@ shopt -s inherit_errexit
 name=$1 version=$2
 shift 2
 
-# owners PATH: the packages that installed PATH, where it is a package's and not a link that
-# Debian's alternatives make, and what it resolves to. dpkg may know a file by its path from
-# before /usr was merged.
+# owners PATH: the packages that installed PATH and each link on the way to the file it names,
+# but for the links of Debian's alternatives, which no package holds. dpkg may know a file by
+# its path from before /usr was merged.
 owners() {
-    local path found said
-    for path in "$(realpath -sm "$1")" "$(realpath -e "$1")"; do
+    local path=$1 found said next
+    while :; do
+        path=$(realpath -sm "$path")
         for found in "$path" "${path#/usr}"; do
             said=$(dpkg-query -S "$found" 2>/dev/null) || continue
             sed 's/: .*//' <<<"$said" | tr ',' '\n'
-            continue 2
+            break
         done
-        [ "$path" = "$(realpath -sm "$1")" ] && continue
-        echo "buildinfo.sh: no package holds $path" >&2
-        return 1
+        [ -n "$said" ] || [[ $path = /etc/alternatives/* ]] || [ -L "$path" ] ||
+            { echo "buildinfo.sh: no package holds $path" >&2; return 1; }
+        [ -L "$path" ] || return 0
+        next=$(readlink "$path")
+        [[ $next = /* ]] || next=$(dirname "$path")/$next
+        path=$next
     done
 }
 # tools COMPILER: the compiler, its compilers proper, assembler and linker, and the C and C++
@@ -42,7 +46,7 @@ packages=$(
     {
         for path in $(tools c++ libstdc++.a libgcc.a libc.so crt1.o) \
             $(tools i686-w64-mingw32-g++-posix libstdc++.a libgcc.a libmsvcrt.a crt2.o) \
-            "$(command -v i686-w64-mingw32-windres)" "$(command -v strip)"; do
+            "$(command -v i686-w64-mingw32-windres)" "$(command -v strip)" "$(command -v gcc)"; do
             owners "$path"
         done
         # CMake and its modules, Ninja, Debian's packaging tools and flags, the zip's and the
