@@ -4,8 +4,15 @@
 # A builder's own DEB_BUILD_MAINT_OPTIONS come after these, and CXXFLAGS and LDFLAGS from the
 # environment before them all, as CMake always takes them.
 set(options "hardening=+all reproducible=-fixfilepath,-fixdebugpath $ENV{DEB_BUILD_MAINT_OPTIONS}")
+find_program(SUM4_DPKG_BUILDFLAGS dpkg-buildflags)
+if(NOT SUM4_DPKG_BUILDFLAGS)
+    message(FATAL_ERROR "The package build needs dpkg-buildflags, which is not found (on Debian: "
+                        "apt-get install dpkg-dev)")
+endif()
+# In the C locale: the caller's may be one that the machine lacks, which perl warns of.
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
-    execute_process(COMMAND env "DEB_BUILD_MAINT_OPTIONS=${options}" dpkg-buildflags --get ${kind}
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=${options}" LC_ALL=C
+                            ${SUM4_DPKG_BUILDFLAGS} --get ${kind}
                     OUTPUT_VARIABLE ${kind} OUTPUT_STRIP_TRAILING_WHITESPACE
                     COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

@@ -3,9 +3,18 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 # The POSIX-threads variant: the win32-threads one has no std::mutex, which GoogleTest needs.
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
+# Each is found here, and a missing one named with its package.
+foreach(kind C:gcc-posix CXX:g++-posix RC:windres)
+    string(REPLACE ":" ";" kind ${kind})
+    list(GET kind 0 language)
+    list(GET kind 1 program)
+    find_program(SUM4_${language}_COMPILER i686-w64-mingw32-${program})
+    if(NOT SUM4_${language}_COMPILER)
+        message(FATAL_ERROR "The Windows build needs i686-w64-mingw32-${program}, which is not "
+                            "found (on Debian: apt-get install g++-mingw-w64-i686)")
+    endif()
+    set(CMAKE_${language}_COMPILER ${SUM4_${language}_COMPILER})
+endforeach()
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

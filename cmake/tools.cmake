@@ -1,5 +1,6 @@
 # find_tools(VAR REQUIRED PART PROGRAM:PACKAGE...): sets VAR to whether every PROGRAM is found,
-# each as the cache variable TOOL_<PROGRAM> (upper case). Where one is not, PART is left out,
+# each as the cache variable TOOL_<PROGRAM> (upper case); a PROGRAM that is an absolute path is
+# a file that must be there. Where one is not, PART is left out,
 # with a line that says so and names what to install (PACKAGE, Debian's name for it); where
 # REQUIRED is true, the configure stops there instead. VAR_why is set to that line.
 function(find_tools var required part)
@@ -9,8 +10,15 @@ function(find_tools var required part)
         string(REPLACE ":" ";" entry "${entry}")
         list(GET entry 0 program)
         list(GET entry 1 package)
-        string(MAKE_C_IDENTIFIER "${program}" id)
-        string(TOUPPER "TOOL_${id}" id)
+        if(IS_ABSOLUTE "${program}")
+            # A file, not a program: a tool's data, where Debian puts it.
+            if(NOT EXISTS "${program}")
+                list(APPEND missing ${program})
+                list(APPEND packages ${package})
+            endif()
+            continue()
+        endif()
+        tool_variable(id ${program})
         find_program(${id} ${program})
         if(NOT ${id})
             list(APPEND missing ${program})
@@ -24,8 +32,12 @@ function(find_tools var required part)
     list(REMOVE_DUPLICATES packages)
     string(REPLACE ";" ", " missing "${missing}")
     string(REPLACE ";" " " packages "${packages}")
-    set(text "${part}: left out, for want of ${missing} (on Debian: apt-get install ${packages})")
-    leave_out(${required} "${text}")
+    set(install "on Debian: apt-get install ${packages}")
+    if(required)
+        message(FATAL_ERROR "${part} needs ${missing}, which is not found (${install})")
+    endif()
+    set(text "${part}: left out, for want of ${missing} (${install})")
+    message(STATUS "${text}")
     set(${var} FALSE PARENT_SCOPE)
     set(${var}_why "${text}" PARENT_SCOPE)
 endfunction()
@@ -37,4 +49,12 @@ function(leave_out required text)
         message(FATAL_ERROR "${text}")
     endif()
     message(STATUS "${text}")
+endfunction()
+
+# tool_variable(VAR PROGRAM): sets VAR to the name of the cache variable that find_tools keeps
+# PROGRAM's path in.
+function(tool_variable var program)
+    string(MAKE_C_IDENTIFIER "${program}" id)
+    string(TOUPPER "TOOL_${id}" id)
+    set(${var} ${id} PARENT_SCOPE)
 endfunction()

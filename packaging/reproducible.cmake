@@ -9,18 +9,22 @@
 #   (which also writes times in UTC);
 # - as `cmake -D source_tree=DIR -D output=FILE -P reproducible.cmake`, for the source release:
 #   what DIR holds (the commit's files, under one top folder), as FILE (.tar.gz).
+# The tools are run where the configure found them (cpack-options.cmake gives their paths), or
+# for the source release where they are found now.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 
 # tar_gz TREE FILE: what TREE holds, as the gzipped tarball FILE.
 function(tar_gz tree file)
     file(GLOB top RELATIVE ${tree} ${tree}/*)
-    execute_process(COMMAND tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner
+    execute_process(COMMAND ${TOOL_TAR} --sort=name --format=gnu --owner=0 --group=0 --numeric-owner
                             --mtime=@${epoch} --mode=u=rwX,go=rX -C ${tree} -cf - ${top}
-                    COMMAND gzip -9n
+                    COMMAND ${TOOL_GZIP} -9n
                     OUTPUT_FILE ${file} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 if(DEFINED source_tree)
+    find_program(TOOL_TAR tar REQUIRED)
+    find_program(TOOL_GZIP gzip REQUIRED)
     tar_gz(${source_tree} ${output})
     return()
 endif()
@@ -31,18 +35,18 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     file(MAKE_DIRECTORY ${tree})
     if(package MATCHES "\\.deb$")
         # dpkg-deb only brings times newer than SOURCE_DATE_EPOCH down to it.
-        execute_process(COMMAND dpkg-deb --raw-extract ${package} ${tree}
+        execute_process(COMMAND ${TOOL_DPKG_DEB} --raw-extract ${package} ${tree}
                         COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(COMMAND chmod -R u=rwX,go=rX ${tree} COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(COMMAND find ${tree} -exec touch -h -d @${epoch} {} +
+        execute_process(COMMAND ${TOOL_CHMOD} -R u=rwX,go=rX ${tree} COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND ${TOOL_FIND} ${tree} -exec ${TOOL_TOUCH} -h -d @${epoch} {} +
                         COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -z9 --build ${tree} ${package}
+        execute_process(COMMAND ${TOOL_DPKG_DEB} --root-owner-group -Zgzip -z9 --build ${tree} ${package}
                         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     elseif(package MATCHES "\\.tar\\.gz$")
-        execute_process(COMMAND tar -xmzf ${package} -C ${tree} COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND ${TOOL_TAR} -xmzf ${package} -C ${tree} COMMAND_ERROR_IS_FATAL ANY)
         tar_gz(${tree} ${package})
     elseif(package MATCHES "\\.zip$")
-        execute_process(COMMAND strip-nondeterminism --type zip --timestamp ${epoch} ${package}
+        execute_process(COMMAND ${TOOL_STRIP_NONDETERMINISM} --type zip --timestamp ${epoch} ${package}
                         OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
     else()
         message(FATAL_ERROR "no way to make ${package} reproducible")
