@@ -6,9 +6,12 @@
 # Wine); the source tarball holds the commit's files, that of the git checkout it is run in.
 # Every archive's entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH
 # where set, as for the build), and have the modes and owner of a package.
-# usage: packages.sh RELEASE_DIR
+# usage: check-release.sh [--without-wine] RELEASE_DIR   (--without-wine: where there is no Wine,
+# the zip's program is not run, and this says so)
 set -euo pipefail
 
+with_wine=true
+[ "$1" != --without-wine ] || { with_wine=false; shift; }
 dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
 cross=i686-w64-mingw32-
@@ -16,7 +19,7 @@ tmp=$(mktemp -d)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all
 # Wine 10 (Debian 13's) fails at start wherever TMPDIR is set: it runs without.
 wine=(env -u TMPDIR)
-trap '"${wine[@]}" sh "$here/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
+trap '! $with_wine || "${wine[@]}" sh "$here/../tests/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
@@ -42,7 +45,7 @@ no_stamp() { [ "$(head -c8 "$1" | hex)" = 1f8b080000000000 ]; }
 # crlf FILE: every line, the last one too, ends in CR LF.
 crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | hex)" = 0d0a ]; }
 
-version=$(sh "$here/../packaging/version.sh")
+version=$(sh "$here/version.sh")
 deb=$dir/sum4_${version}_$(dpkg --print-architecture).deb
 tgz=$dir/sum4-$version-Linux.tar.gz
 zip=$dir/sum4-$version-win32.zip
@@ -56,8 +59,8 @@ want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinf
     bad "$dir holds other files than the release's: $(diff <(echo "$want_files") <(cd "$dir" && LC_ALL=C ls))"
 
 # Every date in them is the release's: the one time that the build took.
-changelog=$here/../packaging/changelog
-epoch=$(cmake -D "changelog=$changelog" -D name=sum4 -P "$here/../packaging/release.cmake")
+changelog=$here/changelog
+epoch=$(cmake -D "changelog=$changelog" -D name=sum4 -P "$here/release.cmake")
 at() { date -u -d "@$epoch" "$@"; }
 # modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
 # that is not one a package should have: directories and programs 0755, other files 0644, all
@@ -92,9 +95,9 @@ for pkg in cmake g++-mingw-w64-i686-posix strip-nondeterminism dpkg-dev gzip tar
         bad "the buildinfo does not give $pkg's version here"
 done
 recorded=$(sed -n '/^Checksums-Sha256:$/,$p' "$buildinfo" | sed 1d)
-listed=$(cd "$dir" && for file in $(LC_ALL=C ls); do
+listed=$(cd "$dir" && for file in *; do
     [ "$file" = "${buildinfo##*/}" ] || [ "$file" = "${buildinfo##*/}.sha256" ] ||
-        echo " $(sha256sum <"$file" | cut -d' ' -f1) $(stat -c %s "$file") $file"; done)
+        echo " $(sha256sum <"$file" | cut -d' ' -f1) $(stat -c %s "$file") $file"; done | LC_ALL=C sort -k3)
 [ "$recorded" = "$listed" ] ||
     bad "the buildinfo's checksums are not the release's: $(diff <(echo "$listed") <(echo "$recorded"))"
 
@@ -159,7 +162,7 @@ for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
 "${cross}objdump" -t "$top/sum4.exe" | has '^\[' && bad "the zip's sum4.exe is not stripped"
-bash "$here/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
+bash "$here/../tests/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
     "$here/../LICENSE" || bad "the zip's sum4.exe is not what a Windows program should be"
 # No larger than a tenth over the same job in plain C, built with the same flags: those that
 # the zip's build is configured with.
@@ -172,8 +175,12 @@ cache() { sed -n "s/^$1:[A-Z]*=//p" "$tmp/windows/CMakeCache.txt"; }
 size=$(stat -c %s "$top/sum4.exe") peer=$(stat -c %s "$tmp/peer.exe")
 [ $((size * 100)) -le $((peer * 110)) ] ||
     bad "the zip's sum4.exe is $size bytes, more than 1.10 times the C peer's $peer"
-"${wine[@]}" wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
-prints_result "${wine[@]}" wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
+if $with_wine; then
+    "${wine[@]}" wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
+    prints_result "${wine[@]}" wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
+else
+    echo "left out: running the zip's sum4.exe under Wine, for want of Wine"
+fi
 cmp -s "$top/sum4.exe" "$dir/sum4.exe" || bad "sum4.exe is not the zip's"
 
 # The source tarball: exactly the commit's files with their modes, directories 0755, all under
@@ -190,5 +197,5 @@ want=$(git -C "$here/.." ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
     bad "the source tarball has more than one top folder"
 tar_entries "the source tarball" < <(gzip -dc "$src")
 
-[ $fail = 0 ] && echo "packages: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
+[ $fail = 0 ] && echo "check-release: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
 exit $fail

@@ -1,0 +1,42 @@
+# The install rules, from which cmake --install and the packages take what they hold: the
+# program, and what packaging/CMakeLists.txt made for it, which includes this once it has.
+# Paths in the binary folder are packaging/'s.
+if(WIN32)
+    # A Windows program sits at the top of its folder, with the texts a Windows user opens.
+    install(TARGETS sum4 RUNTIME DESTINATION .)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt ${CMAKE_CURRENT_BINARY_DIR}/README.txt
+            DESTINATION .)
+    return()
+endif()
+
+# The directories that the install rules fill, made first, 0755 whatever the installer's umask
+# (which `cmake --install` would apply to the modes it makes them with); those that are there
+# already stay as they are.
+find_program(TOOL_SH sh)
+set(root "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}") # where the install goes, at install time
+set(install_dirs ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
+install(CODE "execute_process(COMMAND \"${TOOL_SH}\" \"${PROJECT_SOURCE_DIR}/packaging/make-dirs.sh\"
+                                      \"${root}\" ${install_dirs}
+                              RESULT_VARIABLE status)
+              if(NOT status EQUAL 0)
+                  message(FATAL_ERROR \"cannot make the directories in ${root}\")
+              endif()")
+install(TARGETS sum4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped, where it is, as Debian strips a program: of the compiler's notes too.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+                  execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment
+                                          --remove-section=.note
+                                          \"${root}/${CMAKE_INSTALL_BINDIR}/sum4\"
+                                  RESULT_VARIABLE status)
+                  if(NOT status EQUAL 0)
+                      message(FATAL_ERROR \"cannot strip ${root}/${CMAKE_INSTALL_BINDIR}/sum4\")
+                  endif()
+              endif()")
+
+# Debian wants a copyright file in every package; the manual page and the changelog where they
+# are made.
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(have_docs)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sum4.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
