@@ -32,23 +32,19 @@ function(find_tools var required part)
     list(REMOVE_DUPLICATES packages)
     string(REPLACE ";" ", " missing "${missing}")
     string(REPLACE ";" " " packages "${packages}")
-    set(install "on Debian: apt-get install ${packages}")
-    if(required)
-        message(FATAL_ERROR "${part} needs ${missing}, which is not found (${install})")
-    endif()
-    set(text "${part}: left out, for want of ${missing} (${install})")
-    message(STATUS "${text}")
+    leave_out(${required} "${part}" "${missing}" "on Debian: apt-get install ${packages}")
     set(${var} FALSE PARENT_SCOPE)
-    set(${var}_why "${text}" PARENT_SCOPE)
+    set(${var}_why "${part}: left out, for want of ${missing} (on Debian: apt-get install ${packages})"
+        PARENT_SCOPE)
 endfunction()
 
-# leave_out(REQUIRED TEXT): says TEXT, which tells what is left out and why; where REQUIRED is
-# true, as an error that stops the configure.
-function(leave_out required text)
+# leave_out(REQUIRED PART NEEDS INSTALL): says that PART is left out for want of NEEDS, which
+# INSTALL brings; where REQUIRED is true, as an error that stops the configure instead.
+function(leave_out required part needs install)
     if(required)
-        message(FATAL_ERROR "${text}")
+        message(FATAL_ERROR "${part} needs ${needs}, which is not found (${install})")
     endif()
-    message(STATUS "${text}")
+    message(STATUS "${part}: left out, for want of ${needs} (${install})")
 endfunction()
 
 # tool_variable(VAR PROGRAM): sets VAR to the name of the cache variable that find_tools keeps
