@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 cross=i686-w64-mingw32-
 tmp=$(mktemp -d)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all
-# Wine 10 (Debian 13's) fails at start wherever TMPDIR is set: it runs without.
+# Wine runs without TMPDIR, as the tests run it (tests/CMakeLists.txt says why).
 wine=(env -u TMPDIR)
 trap '! $with_wine || "${wine[@]}" sh "$here/../tests/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
 fail=0

@@ -1,8 +1,8 @@
 #!/usr/bin/env sh
 # Stops the Wine server of a prefix, waits until it is gone, and removes the socket folder that
 # it leaves in /tmp (or TMPDIR), which is named after the prefix's device and inode. The tests
-# run Wine without TMPDIR, which Wine 10 fails on, and this the same way. A folder in which a
-# server still runs (its working folder) is left alone.
+# run Wine without TMPDIR (tests/CMakeLists.txt says why), and this the same way. A folder in
+# which a server still runs (its working folder) is left alone.
 # usage: wine_stop.sh PREFIX   (any path; nothing to do where there is no prefix)
 prefix=$(realpath -e -- "$1" 2>/dev/null) || exit 0
 WINEPREFIX=$prefix wineserver -k 2>/dev/null
