@@ -55,8 +55,11 @@ packages=$(
             libfile-stripnondeterminism-perl gzip tar "libc6:$(dpkg --print-architecture)" | tr ' ' '\n'
     } | sed 's/^ *//' | sort -u
 )
+# Those of the named ones that are installed: a release may have folded one into another
+# (cmake-data into cmake, in Debian testing).
 # shellcheck disable=SC2086 # one package a word
-versions=$(dpkg-query -W -f='${binary:Package} (= ${Version})\n' $packages | LC_ALL=C sort)
+versions=$({ dpkg-query -W -f='${db:Status-Status} ${binary:Package} (= ${Version})\n' $packages 2>/dev/null || true; } |
+    sed -n 's/^installed //p' | LC_ALL=C sort)
 
 . /etc/os-release
 echo "Format: 1.0"
