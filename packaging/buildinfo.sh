@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Prints a release's record of what it was built with, in the manner of Debian's .buildinfo:
-# the Debian release and architecture, the version of every installed package whose tools or
-# files can change the release's bytes (found from the tools that the build runs, so that the
-# compiler's own packages are named whatever their version), and each file's checksum and size.
-# ./verify-release reads it to build the release again.
-# usage: buildinfo.sh NAME VERSION FILE...
+# Prints a release's deb-buildinfo(5) record, as sum4_VERSION_ARCH.buildinfo: what it was built
+# with, and every file's checksums. dpkg-genbuildinfo, Debian's own writer of the format, writes
+# it: the Essential set, build-essential and the packages named here as build dependencies, with
+# the closure of their dependencies at their installed versions, and the environment that can
+# change a build. The packages named are those whose tools the build runs, found from the tools
+# themselves so that the compiler's own are named whatever their version. To what it writes
+# this adds the release's commit and Debian release, and dates it with the release's time, so
+# that the same sources with the same toolchain give the same record.
+# usage: buildinfo.sh NAME VERSION COMMIT EPOCH DIR   (DIR: the release's other files)
 set -euo pipefail
 shopt -s inherit_errexit
-name=$1 version=$2
-shift 2
+name=$1 version=$2 commit=$3 epoch=$4 dir=$5
+here=$(cd -- "$(dirname -- "$0")" && pwd -P)
 
 # owners PATH: the packages that installed PATH and each link on the way to the file it names,
 # but for the links of Debian's alternatives, which no package holds. dpkg may know a file by
@@ -49,28 +52,38 @@ packages=$(
             "$(command -v i686-w64-mingw32-windres)" "$(command -v strip)" "$(command -v gcc)"; do
             owners "$path"
         done
-        # CMake and its modules, Ninja, Debian's packaging tools and flags, the zip's and the
-        # archives' tools, and the C library whose symbols the .deb's dependency is read from.
-        echo cmake cmake-data ninja-build dpkg dpkg-dev libdpkg-perl file strip-nondeterminism \
-            libfile-stripnondeterminism-perl gzip tar "libc6:$(dpkg --print-architecture)" | tr ' ' '\n'
-    } | sed 's/^ *//' | sort -u
+        # CMake, Ninja, git, Debian's packaging tools and flags, the zip's and the archives'
+        # tools; their libraries come with the closure.
+        echo cmake ninja-build git dpkg dpkg-dev file strip-nondeterminism gzip tar | tr ' ' '\n'
+    } | sed 's/^ *//; s/:.*//' | LC_ALL=C sort -u | paste -sd, | sed 's/,/, /g'
 )
-# Those of the named ones that are installed: a release may have folded one into another
-# (cmake-data into cmake, in Debian testing).
-# shellcheck disable=SC2086 # one package a word
-versions=$({ dpkg-query -W -f='${db:Status-Status} ${binary:Package} (= ${Version})\n' $packages 2>/dev/null || true; } |
-    sed -n 's/^installed //p' | LC_ALL=C sort)
 
+# dpkg-genbuildinfo reads a source package's debian/ folder: its control file for the build
+# dependencies, its changelog for the name and version, and its files list for what was built.
+work=$(mktemp -d)
+trap 'rm -rf --one-file-system -- "$work"' EXIT
+mkdir "$work/debian"
+cp "$here/changelog" "$work/debian/changelog"
+printf 'Source: %s\nBuild-Depends: %s\n\nPackage: %s\nArchitecture: any\n' \
+    "$name" "$packages" "$name" >"$work/debian/control"
+(cd "$dir" && for file in *; do
+    case $file in
+    *.deb) echo "$file utils optional" ;;
+    *) echo "$file byhand -" ;;
+    esac
+done) >"$work/debian/files"
+(cd "$work" && dpkg-genbuildinfo --build=any -O "-u$dir") >"$work/buildinfo"
+
+# The commit and Debian release as fields of the project's own (X-, as deb822 allows), and the
+# release's time, all through Dpkg::Control, the format's own reader and writer.
 . /etc/os-release
-echo "Format: 1.0"
-echo "Source: $name"
-echo "Version: $version"
-echo "Build-Origin: ${NAME%% *}"
-echo "Build-Suite: ${VERSION_CODENAME:?/etc/os-release names no release}"
-echo "Build-Architecture: $(dpkg --print-architecture)"
-echo "Installed-Build-Depends:"
-sed 's/^/ /; $!s/$/,/' <<<"$versions"
-echo "Checksums-Sha256:"
-for file; do
-    printf ' %s %s %s\n' "$(sha256sum <"$file" | cut -d' ' -f1)" "$(stat -c %s "$file")" "${file##*/}"
-done
+BUILDINFO_COMMIT=$commit BUILDINFO_SUITE=${VERSION_CODENAME:?/etc/os-release names no release} \
+    BUILDINFO_DATE=$(date -u -R -d "@$epoch") perl -MDpkg::Control -e '
+    my $fields = Dpkg::Control->new(type => CTRL_FILE_BUILDINFO);
+    $fields->load($ARGV[0]);
+    $fields->{"Build-Date"} = $ENV{BUILDINFO_DATE};
+    $fields->{"X-Build-Suite"} = $ENV{BUILDINFO_SUITE};
+    $fields->{"X-Source-Commit"} = $ENV{BUILDINFO_COMMIT};
+    $fields->output(\*STDOUT);' "$work/buildinfo"
+[ "$version" = "$(sed -n 's/^Version: //p' "$work/buildinfo")" ] ||
+    { echo "buildinfo.sh: the changelog's version is not $version" >&2; exit 1; }

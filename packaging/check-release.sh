@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks a release as a user gets it, in the folder that make-release wrote: it holds the seven
 # files of one version, each with its checksum and nothing else; the loose programs are the
-# packages' own; the buildinfo records this machine's toolchain and every file; each package
+# packages' own; the buildinfo is a deb-buildinfo(5) file that Debian's own parser reads, which
+# records the commit, this machine's toolchain, whole, and every file; each package
 # holds what it should, and the program in it prints exactly the result (the zip's, under
-# Wine); the source tarball holds the commit's files, that of the git checkout it is run in.
+# Wine); the source tarball holds the commit's files, that of the git checkout it is run in, and
+# names that commit.
 # Every archive's entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH
 # where set, as for the build), and have the modes and owner of a package.
 # usage: check-release.sh [--without-wine] RELEASE_DIR   (--without-wine: where there is no Wine,
@@ -51,7 +53,7 @@ tgz=$dir/sum4-$version-Linux.tar.gz
 zip=$dir/sum4-$version-win32.zip
 src=$dir/sum4-$version.tar.gz
 programs=("$dir/sum4" "$dir/sum4.exe")
-buildinfo=$dir/sum4-$version.buildinfo
+buildinfo=$dir/sum4_${version}_$(dpkg --print-architecture).buildinfo
 
 want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo"; do
     echo "${file##*/}"; echo "${file##*/}.sha256"; done | LC_ALL=C sort)
@@ -84,22 +86,73 @@ for package in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo"; do
     (cd "$(dirname "$package")" && sha256sum --quiet --strict -c "${package##*/}.sha256") ||
         bad "${package##*/} does not match its checksum"
 done
-# The record of the build: this machine's release and architecture, the toolchain's packages
-# at their versions here, and every other file of the release with its checksum and size.
+# The record of the build, as Debian's own parser reads it (Dpkg::Control): the commit, this
+# machine's release and architecture, the toolchain's packages at their versions here, whole
+# (every dependency of each, and the Essential set), and every other file of the release with
+# its checksums and size.
+fields() {
+    perl -MDpkg::Control -e '
+        my $c = Dpkg::Control->new(type => CTRL_FILE_BUILDINFO);
+        $c->load($ARGV[0]);
+        print "$_: ", $c->{$_} =~ s/\n/\n /gr, "\n" for @ARGV[1 .. $#ARGV]' "$buildinfo" "$@"
+}
 . /etc/os-release
-has -x "Build-Suite: $VERSION_CODENAME" <"$buildinfo" || bad "the buildinfo names another release"
-has -x "Build-Architecture: $(dpkg --print-architecture)" <"$buildinfo" ||
-    bad "the buildinfo names another architecture"
-for pkg in cmake g++-mingw-w64-i686-posix strip-nondeterminism dpkg-dev gzip tar; do
-    sed 's/,$//' "$buildinfo" | has -xF " $pkg (= $(dpkg-query -W -f='${Version}' "$pkg"))" ||
+arch=$(dpkg --print-architecture)
+want_fields="Format: 1.0
+Source: sum4
+Binary: sum4
+Architecture: $arch
+Version: $version
+Build-Origin: Debian
+Build-Architecture: $arch
+Build-Date: $(LC_ALL=C at -R)
+X-Build-Suite: $VERSION_CODENAME
+X-Source-Commit: $(git -C "$here/.." rev-parse HEAD)
+Environment: 
+ LC_ALL=\"C.UTF-8\"${SOURCE_DATE_EPOCH+
+ SOURCE_DATE_EPOCH=\"$SOURCE_DATE_EPOCH\"}"
+got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build-Architecture \
+    Build-Date X-Build-Suite X-Source-Commit Environment) || bad "Dpkg::Control cannot read the buildinfo"
+[ "$got_fields" = "$want_fields" ] ||
+    bad "the buildinfo's fields are not the release's: $(diff <(echo "$want_fields") <(echo "$got_fields"))"
+depends=$(fields Installed-Build-Depends | sed -n 's/^ \([^ ]*\) (= \(.*\)),\{0,1\}$/\1 \2/p')
+for pkg in cmake ninja-build git g++-mingw-w64-i686-posix mingw-w64-common strip-nondeterminism \
+    libarchive-zip-perl libarchive13 linux-libc-dev zlib1g dpkg-dev gzip tar; do
+    has -xF "$pkg $(dpkg-query -W -f='${Version}' "$pkg")" <<<"$depends" ||
         bad "the buildinfo does not give $pkg's version here"
 done
-recorded=$(sed -n '/^Checksums-Sha256:$/,$p' "$buildinfo" | sed 1d)
-listed=$(cd "$dir" && for file in *; do
-    [ "$file" = "${buildinfo##*/}" ] || [ "$file" = "${buildinfo##*/}.sha256" ] ||
-        echo " $(sha256sum <"$file" | cut -d' ' -f1) $(stat -c %s "$file") $file"; done | LC_ALL=C sort -k3)
-[ "$recorded" = "$listed" ] ||
-    bad "the buildinfo's checksums are not the release's: $(diff <(echo "$listed") <(echo "$recorded"))"
+# Whole: every installed Essential package is recorded, and of every dependency of a recorded
+# package, one alternative, or a recorded package that provides it.
+missing=$(DEPENDS=$depends perl -e '
+    my %have = map { (split / /)[0] => 1 } split /\n/, $ENV{DEPENDS};
+    my (%provided, @lines);
+    for (`dpkg-query -W -f "\\\${db:Status-Status}|\\\${Package}|\\\${Essential}|\\\${Provides}|\\\${Pre-Depends}, \\\${Depends}\\n"`) {
+        chomp;
+        my ($status, $pkg, $essential, $provides, $deps) = split /\|/, $_, 5;
+        next unless $status eq "installed";
+        print "$pkg (Essential)\n" if $essential eq "yes" && !$have{$pkg};
+        next unless $have{$pkg};
+        $provided{(split /[\s(]/)[0]} = 1 for split /\s*,\s*/, $provides;
+        push @lines, [$pkg, $deps];
+    }
+    for (@lines) {
+        my ($pkg, $deps) = @$_;
+        for my $or (split /\s*,\s*/, $deps) {
+            next if $or eq "";
+            my @names = map { (split /[\s:(]/)[0] } split /\s*\|\s*/, $or;
+            print "$or (for $pkg)\n" unless grep { $have{$_} || $provided{$_} } @names;
+        }
+    }')
+[ -z "$missing" ] || bad "the buildinfo leaves out what its packages need: $missing"
+for kind in md5 sha1 sha256; do
+    field=Checksums-${kind^}
+    recorded=$(fields "$field" | sed 1d)
+    listed=$(cd "$dir" && for file in *; do
+        [ "$file" = "${buildinfo##*/}" ] || [ "$file" = "${buildinfo##*/}.sha256" ] ||
+            echo " $("${kind}sum" <"$file" | cut -d' ' -f1) $(stat -c %s "$file") $file"; done | LC_ALL=C sort -k3)
+    [ "$recorded" = "$listed" ] ||
+        bad "the buildinfo's $field are not the release's: $(diff <(echo "$listed") <(echo "$recorded"))"
+done
 
 # The Debian package: what it installs, how its program was built, and that it runs.
 root=$tmp/deb
@@ -191,6 +244,8 @@ want=$(git -C "$here/.." ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
     { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
 [ "$got" = "$want" ] ||
     bad "the source tarball holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
+[ "$(gzip -dc "$src" | git get-tar-commit-id)" = "$(git -C "$here/.." rev-parse HEAD)" ] ||
+    bad "the source tarball does not name the commit $(git -C "$here/.." rev-parse HEAD)"
 [ "$(awk '$1 ~ /^d/ { print $1 }' <<<"$list" | sort -u)" = drwxr-xr-x ] ||
     bad "the source tarball has a directory that is not 0755"
 [ -z "$(awk -v top="sum4-$version/" 'index($6, top) != 1' <<<"$list")" ] ||

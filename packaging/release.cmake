@@ -83,7 +83,8 @@ if(release)
             set(ENV{SOURCE_DATE_EPOCH} "${caller_epoch}")
         endif()
     endif()
-    if(NOT rendered STREQUAL date)
+    # A time before 1970 cannot be rendered here; it is refused for the range, below.
+    if(NOT rendered STREQUAL date AND NOT Timestamp MATCHES "^-[0-9]+$")
         message(FATAL_ERROR "${where} dates the newest entry \"${Date}\", which is not a time "
                             "as written (it reads as \"${rendered}\"): write the date as "
                             "`date -R` gives it, a zone from -2359 to +2359 and the weekday of "

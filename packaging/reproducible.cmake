@@ -7,16 +7,23 @@
 #   what it holds, with the tool that makes that kind of archive reproducibly: dpkg-deb
 #   --root-owner-group for the .deb, GNU tar for the tarball, strip-nondeterminism for the zip
 #   (which also writes times in UTC);
-# - as `cmake -D source_tree=DIR -D output=FILE -P reproducible.cmake`, for the source release:
-#   what DIR holds (the commit's files, under one top folder), as FILE (.tar.gz).
+# - as `cmake -D source_tree=DIR -D commit=ID -D output=FILE -P reproducible.cmake`, for the
+#   source release: what DIR holds (the commit's files, under one top folder), as FILE (.tar.gz),
+#   which names the commit as git archive does, in a pax header that `git get-tar-commit-id`
+#   reads.
 # The tools are run where the configure found them (cpack-options.cmake gives their paths), or
 # for the source release where they are found now.
 set(epoch $ENV{SOURCE_DATE_EPOCH})
 
-# tar_gz TREE FILE: what TREE holds, as the gzipped tarball FILE.
+# tar_gz TREE FILE [COMMIT]: what TREE holds, as the gzipped tarball FILE; with COMMIT, a pax
+# archive whose global header names it, and whose headers hold no time or process of the build.
 function(tar_gz tree file)
     file(GLOB top RELATIVE ${tree} ${tree}/*)
-    execute_process(COMMAND ${TOOL_TAR} --sort=name --format=gnu --owner=0 --group=0 --numeric-owner
+    set(format --format=gnu)
+    if(ARGC GREATER 2)
+        set(format --format=pax "--pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime,globexthdr.name=pax_global_header,globexthdr.mtime=${epoch},comment=${ARGV2}")
+    endif()
+    execute_process(COMMAND ${TOOL_TAR} --sort=name ${format} --owner=0 --group=0 --numeric-owner
                             --mtime=@${epoch} --mode=u=rwX,go=rX -C ${tree} -cf - ${top}
                     COMMAND ${TOOL_GZIP} -9n
                     OUTPUT_FILE ${file} COMMAND_ERROR_IS_FATAL ANY)
@@ -25,7 +32,10 @@ endfunction()
 if(DEFINED source_tree)
     find_program(TOOL_TAR tar REQUIRED)
     find_program(TOOL_GZIP gzip REQUIRED)
-    tar_gz(${source_tree} ${output})
+    if(NOT commit MATCHES "^[0-9a-f]+$")
+        message(FATAL_ERROR "commit must be given as a hexadecimal ID: \"${commit}\"")
+    endif()
+    tar_gz(${source_tree} ${output} ${commit})
     return()
 endif()
 

@@ -48,6 +48,7 @@ cases=(
     "good 4294967296 build error '$range'"
     "good 1794694400000 release error '$range'"
     "y1926 - build error '(the date of the newest entry of'"
+    "y1926 - release error '$range'"
     "y2107 - build error '$range'"
     "good '' build error SOURCE_DATE_EPOCH"
     "good soon build error SOURCE_DATE_EPOCH"

@@ -1,0 +1,65 @@
+# shellcheck shell=bash
+# What the checks of the release share; each sources it first. It gives a scratch folder that
+# goes with the check, a count of failures that the check ends with, and fixtures: the working
+# tree as it is, uncommitted changes included, as a commit of a scratch repository, and a
+# release made from it.
+# Environment: SUM4_SOURCE_DIR, the top of the sources (the working tree to check).
+set -euo pipefail
+export LC_ALL=C.UTF-8
+source_dir=${SUM4_SOURCE_DIR:?the checks are run by ctest, which sets SUM4_SOURCE_DIR}
+scratch=$(mktemp -d)
+trap 'rm -rf --one-file-system -- "$scratch"' EXIT
+failures=0
+
+# fail WHAT: a failure, said with what differed; the check goes on, and ends failing.
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+# skip WHY: the check cannot run here, and ctest shows it as skipped, with WHY.
+skip() { printf 'skipped: %s\n' "$*"; exit 77; }
+# pass WHAT: one case passed.
+pass() { printf 'ok: %s\n' "$*"; }
+# finish: the check's end, failing if any case failed.
+finish() {
+    [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
+    echo "all passed"
+}
+
+# says WORDS FILE: FILE holds WORDS, with its line breaks and runs of spaces read as one space
+# (CMake and the scripts fold long messages).
+says() { grep -qF -- "$1" <<<"$(tr -s '\n ' ' ' <"$2")"; }
+
+# refused WHAT WORDS COMMAND...: COMMAND fails, saying WORDS; else a failure that shows what it
+# said. Its output is kept in $scratch/said; the check goes on either way.
+refused() {
+    local what=$1 words=$2 status=0
+    shift 2
+    "$@" >"$scratch/said" 2>&1 </dev/null || status=$?
+    if [ $status = 0 ] || ! says "$words" "$scratch/said"; then
+        fail "$what: not refused with \"$words\" (exit status $status); it said:"
+        sed 's/^/    /' "$scratch/said"
+        return 0
+    fi
+    pass "$what: refused ($words)"
+}
+
+# scratch_commit DIR: the working tree, as it is, as the one commit of a new repository in DIR,
+# made with no setting of the user's.
+scratch_commit() {
+    local dir=$1
+    mkdir -p "$dir"
+    if [ -e "$source_dir/.git" ]; then
+        git -C "$source_dir" ls-files -z -co --exclude-standard | (cd "$source_dir" && xargs -0 cp -P --parents -t "$dir")
+    else
+        tar -C "$source_dir" --exclude=./build --exclude=./bench/out -cf - . | tar -C "$dir" -xf -
+    fi
+    scratch_git "$dir" init -q
+    scratch_git "$dir" add -A
+    scratch_git "$dir" commit -q -m "the working tree"
+}
+# scratch_git DIR ARG...: git in DIR, as a user of no settings, with an identity of its own.
+scratch_git() {
+    local dir=$1
+    shift
+    env -i PATH="$PATH" HOME="$scratch" GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=check \
+        GIT_AUTHOR_EMAIL=check@example.org GIT_COMMITTER_NAME=check \
+        GIT_COMMITTER_EMAIL=check@example.org git -C "$dir" "$@"
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# verify-release --in-root, run by an ordinary user with no sudo, makes a fresh root of the
+# Debian release that a release records, with mmdebstrap in user namespaces, builds the release
+# there as a user with no rights, and finds every shipped file the same bytes. Run as root, the
+# check gives the work to a user with no account, whose subordinate IDs are written into a copy
+# of /etc seen in a mount namespace of the check's own, and so nowhere else.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname -- "$0")/lib.sh"
+
+unshare --user --map-root-user true 2>/dev/null ||
+    skip "no user namespace can be made here (a chroot, or a container that forbids them)"
+tree=$scratch/sum4
+scratch_commit "$tree"
+"$tree/make-release" "$scratch/release" >"$scratch/make.log" 2>&1 ||
+    { cat "$scratch/make.log"; fail "make-release failed"; finish; }
+
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+    uid=$((61000 + RANDOM % 4000))
+    while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
+    cp -a /etc "$scratch/etc"
+    echo "verifier:x:$uid:$uid::$scratch/home:/bin/sh" >>"$scratch/etc/passwd"
+    echo "verifier:x:$uid:" >>"$scratch/etc/group"
+    echo "verifier:$((uid * 65536)):65536" | tee "$scratch/etc/subuid" >"$scratch/etc/subgid"
+    mkdir "$scratch/home" "$scratch/tmp"
+    chmod 755 "$scratch"
+    chown -R "$uid:$uid" "$tree" "$scratch/home" "$scratch/tmp"
+    # shellcheck disable=SC2016 # for the shell in the namespace
+    as_user=(unshare --mount --propagation private sh -c 'mount --bind "$0" /etc && exec "$@"' "$scratch/etc"
+        setpriv --reuid="$uid" --regid="$uid" --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/tmp")
+fi
+if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root "$scratch/release" >"$scratch/said" 2>&1; then
+    grep -q '^verify-release: building in a new root of Debian' "$scratch/said" ||
+        fail "it did not say that it built in a root"
+    pass "verified in a new root, as $("${as_user[@]}" id -un 2>/dev/null || id -un)"
+else
+    fail "the release did not verify in a new root:"
+    sed 's/^/    /' "$scratch/said"
+fi
+finish
