@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# make-release takes nothing of the maker's machine: a caller's environment that would change
+# its tools (TAR_OPTIONS, GZIP, LD_PRELOAD, DPKG_ADMINDIR, BASH_ENV, an exported function) leaves
+# the release the same bytes and runs nothing; a commit whose files git would change or could
+# not give on their way out (a filter driver of the checkout's, export-subst, a submodule, a
+# symlink out of the tree) is refused by name; a full disk is named.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname -- "$0")/lib.sh"
+
+tree=$scratch/sum4
+scratch_commit "$tree"
+"$tree/make-release" "$scratch/plain" >"$scratch/make.log" 2>&1 ||
+    { cat "$scratch/make.log"; fail "make-release failed"; finish; }
+
+# A caller whose every setting would reach a tool: each file the same, and nothing of it run.
+# The preloaded library writes down each program that loads it: only the two that start the
+# script can (the interpreter that the kernel starts, and env, which clears it).
+marker=$scratch/ran
+printf '%s\n' '#include <cstdio>' '#include <unistd.h>' \
+    '__attribute__((constructor)) static void ran() {' \
+    '    char exe[4096] = {}; static_cast<void>(readlink("/proc/self/exe", exe, sizeof exe - 1));' \
+    "    FILE* f = std::fopen(\"$marker\", \"a\"); if (f) { std::fprintf(f, \"%s\\n\", exe); std::fclose(f); } }" |
+    c++ -x c++ -shared -fPIC -o "$scratch/preload.so" -
+printf 'touch %q\n' "$marker" >"$scratch/bash_env"
+admin=$scratch/dpkg
+cp -a /var/lib/dpkg "$admin"
+sed -i '/^Package: gzip$/,/^$/s/^Version: .*/Version: 9.99-fake/' "$admin/status"
+if ! (cd "$tree" && env TAR_OPTIONS='--exclude=BUILDING.md --exclude=.ci' GZIP=-1 \
+    LD_PRELOAD="$scratch/preload.so" DPKG_ADMINDIR="$admin" BASH_ENV="$scratch/bash_env" \
+    'BASH_FUNC_cmake%%=() { touch '"$marker"'; command cmake "$@"; }' \
+    ./make-release "$scratch/settings") >"$scratch/make.log" 2>&1; then
+    cat "$scratch/make.log"
+    fail "make-release failed with the caller's settings"
+else
+    differ=$(cd "$scratch/plain" && for file in *; do cmp -s "$file" "../settings/$file" || echo "$file"; done)
+    [ -z "$differ" ] || fail "the caller's settings changed: $differ"
+    grep -q 'gzip (= 9.99-fake)' "$scratch/settings"/*.buildinfo && fail "the buildinfo read the caller's DPKG_ADMINDIR"
+    ran=$(grep -Evx '(/usr)?/bin/(bash|env)' "$marker" 2>/dev/null | sort -u | paste -sd' ' || true)
+    [ -z "$ran" ] || fail "a setting of the caller's ran in: $ran"
+    [ -n "$differ" ] || [ -n "$ran" ] || pass "the caller's environment reaches nothing: the same bytes"
+fi
+
+# commit_refused WHAT WORDS COMMAND: in a clone of the tree, the commit of what COMMAND (a
+# shell command run there) changes makes no release, saying WORDS.
+commit_refused() {
+    local clone=$scratch/clone
+    rm -rf "${clone:?}" "$scratch/refused"
+    git clone -q --no-hardlinks "$tree" "$clone"
+    (cd "$clone" && eval "$3") >/dev/null 2>&1
+    scratch_git "$clone" add -A 2>/dev/null
+    scratch_git "$clone" commit -qm "$1"
+    refused "$1" "$2" "$clone/make-release" "$scratch/refused"
+    [ ! -e "$scratch/refused" ] || fail "$1: a release was made"
+}
+# A filter driver in the checkout's own settings, which git status does not see.
+commit_refused "a filter whose driver is the checkout's" ".gitattributes, line 1, sets filter=inject" \
+    "echo 'src/*.cpp filter=inject' >.gitattributes && git config filter.inject.smudge 'sed s/4444/4445/'"
+commit_refused "a macro of a filter" "sets filter=inject" \
+    "printf '[attr]harmless filter=inject\nsrc/*.cpp harmless\n' >.gitattributes"
+commit_refused "export-subst, which writes the maker's refs in" "sets export-subst" \
+    "echo 'README.md export-subst' >.gitattributes && echo '\$Format:%D\$' >>README.md"
+commit_refused "export-ignore" "sets export-ignore" "echo 'tests/** export-ignore' >.gitattributes"
+commit_refused "line ends made CR LF" "sets eol=crlf" "echo '*.md text eol=crlf' >.gitattributes"
+commit_refused "a symlink out of the tree" "src/host is a symlink to ../../../../../etc/hostname, out of the tree" \
+    "ln -s ../../../../../etc/hostname src/host"
+commit_refused "an absolute symlink" "src/passwd is a symlink to /etc/passwd, out of the tree" \
+    "ln -s /etc/passwd src/passwd"
+commit_refused "a submodule" "vendor is a submodule" \
+    "mkdir vendor && git update-index --add --cacheinfo 160000,$(git -C "$tree" rev-parse HEAD),vendor"
+
+# A full disk: TMPDIR on a small file system of the check's own, in a user namespace.
+if unshare --user --map-root-user --mount true 2>/dev/null; then
+    # shellcheck disable=SC2016 # for the shell in the namespace
+    refused "a full disk" "the disk is full where the release is made: $scratch/small" \
+        unshare --user --map-root-user --mount sh -c 'mkdir "$1" && mount -t tmpfs -o size=1m tmpfs "$1" &&
+            TMPDIR=$1 "$2/make-release" "$3"' _ "$scratch/small" "$tree" "$scratch/full-out"
+else
+    echo "left out: a full disk, for want of user namespaces to mount a small one in"
+fi
+finish
