@@ -194,6 +194,9 @@ top=$tmp/tgz/sum4-$version-Linux
 ./sum4-$version-Linux/share/doc/sum4/copyright
 ./sum4-$version-Linux/share/man/man1/sum4.1.gz" ] || bad "the tarball holds: $(files "$tmp/tgz")"
 prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
+# Static, so that it runs on a Linux whose C library is older than the builder's.
+readelf -lW "$top/bin/sum4" | has -E '^ +(INTERP|DYNAMIC) ' && bad "the tarball's sum4 is not linked statically"
+readelf -S "$top/bin/sum4" | has '\.symtab' && bad "the tarball's sum4 is not stripped"
 tar_entries "the tarball" < <(gzip -dc "$tgz")
 
 # The zip: one top folder with the program and two texts with Windows line ends.

@@ -34,8 +34,8 @@ if(release)
     endif()
     if(Distribution STREQUAL "UNRELEASED")
         message(FATAL_ERROR "The newest entry of ${changelog} is UNRELEASED, which is work "
-                            "between releases: release it with `dch -c ${changelog} -r` (which "
-                            "also dates it now) and commit that.")
+                            "between releases: release it with `dch -c ${changelog} -m -r \"\"` "
+                            "(which also dates it now) and commit that.")
     endif()
 
     # Where the newest entry is signed: " -- NAME <ADDRESS>  DATE".
