@@ -106,6 +106,24 @@ rechecksum "$dir" "$deb"
 refused "a replaced .deb whose checksums match" "DIFFERS: $deb is not the file that the commit makes" verify "$dir"
 grep -q '^verify-release: same bytes: sum4.exe$' "$scratch/said" || fail "the replaced .deb: the other files were not compared"
 
+# A file changed, its checksums left as they were: each record that it no longer matches is
+# named. And a full disk where it builds is named (TMPDIR on a small one, in a namespace).
+dir=$(copy changed)
+echo >>"$dir/sum4"
+refused "a changed program" "DIFFERS: sum4 does not match sum4.sha256" verify "$dir"
+for kind in md5 sha1 sha256; do
+    says "DIFFERS: sum4 is not the file that the buildinfo records ($kind)" "$scratch/said" ||
+        fail "a changed program: its $kind in the buildinfo was not compared"
+done
+if unshare --user --map-root-user --mount true 2>/dev/null; then
+    # shellcheck disable=SC2016 # for the shell in the namespace
+    refused "a full disk" "the disk is full where it builds: $scratch/small" \
+        unshare --user --map-root-user --mount sh -c 'mkdir "$1" && mount -t tmpfs -o size=1m tmpfs "$1" &&
+            TMPDIR=$1 "$2/verify-release" "$3"' _ "$scratch/small" "$tree" "$release"
+else
+    echo "left out: a full disk, for want of user namespaces to mount a small one in"
+fi
+
 # A release made with SOURCE_DATE_EPOCH, which its buildinfo records, verifies.
 SOURCE_DATE_EPOCH=1800000000 "$tree/make-release" "$scratch/dated" >"$scratch/make.log" 2>&1 ||
     { cat "$scratch/make.log"; fail "make-release with SOURCE_DATE_EPOCH failed"; }
