@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks a release as a user gets it, in the folder that make-release wrote: it holds the seven
+# Checks the files of a release as a user gets them, in the folder that make-release wrote: it holds the seven
 # files of one version, each with its checksum and nothing else; the loose programs are the
 # packages' own; the buildinfo is a deb-buildinfo(5) file that Debian's own parser reads, which
 # records the commit, this machine's toolchain, whole, and every file; each package
@@ -8,20 +8,22 @@
 # names that commit.
 # Every archive's entries are in name order, dated with the release's time (SOURCE_DATE_EPOCH
 # where set, as for the build), and have the modes and owner of a package.
-# usage: check-release.sh [--without-wine] RELEASE_DIR   (--without-wine: where there is no Wine,
-# the zip's program is not run, and this says so)
+# usage: shipped.sh [--without-wine] TREE RELEASE_DIR   (TREE: the checkout that the release
+# was made from; --without-wine: where there is no Wine, the zip's program is not run, and this
+# says so)
 set -euo pipefail
 
 with_wine=true
 [ "$1" != --without-wine ] || { with_wine=false; shift; }
-dir=$1
+tree=$1 dir=$2
 here=$(cd "$(dirname "$0")" && pwd)
+top_dir=$here/../..
 cross=i686-w64-mingw32-
 tmp=$(mktemp -d)
 export WINEPREFIX=$tmp/wine WINEDEBUG=-all
 # Wine runs without TMPDIR, as the tests run it (tests/CMakeLists.txt says why).
 wine=(env -u TMPDIR)
-trap '! $with_wine || "${wine[@]}" sh "$here/../tests/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
+trap '! $with_wine || "${wine[@]}" sh "$top_dir/tests/wine_stop.sh" "$WINEPREFIX"; rm -rf --one-file-system "$tmp"' EXIT
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 
@@ -47,7 +49,7 @@ no_stamp() { [ "$(head -c8 "$1" | hex)" = 1f8b080000000000 ]; }
 # crlf FILE: every line, the last one too, ends in CR LF.
 crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | hex)" = 0d0a ]; }
 
-version=$(sh "$here/version.sh")
+version=$(sh "$tree/packaging/version.sh")
 deb=$dir/sum4_${version}_$(dpkg --print-architecture).deb
 tgz=$dir/sum4-$version-Linux.tar.gz
 zip=$dir/sum4-$version-win32.zip
@@ -61,8 +63,8 @@ want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinf
     bad "$dir holds other files than the release's: $(diff <(echo "$want_files") <(cd "$dir" && LC_ALL=C ls))"
 
 # Every date in them is the release's: the one time that the build took.
-changelog=$here/changelog
-epoch=$(cmake -D "changelog=$changelog" -D name=sum4 -P "$here/release.cmake")
+changelog=$tree/packaging/changelog
+epoch=$(cmake -D "changelog=$changelog" -D name=sum4 -P "$tree/packaging/release.cmake")
 at() { date -u -d "@$epoch" "$@"; }
 # modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
 # that is not one a package should have: directories and programs 0755, other files 0644, all
@@ -107,7 +109,7 @@ Build-Origin: Debian
 Build-Architecture: $arch
 Build-Date: $(LC_ALL=C at -R)
 X-Build-Suite: $VERSION_CODENAME
-X-Source-Commit: $(git -C "$here/.." rev-parse HEAD)
+X-Source-Commit: $(git -C "$tree" rev-parse HEAD)
 Environment: 
  LC_ALL=\"C.UTF-8\"${SOURCE_DATE_EPOCH+
  SOURCE_DATE_EPOCH=\"$SOURCE_DATE_EPOCH\"}"
@@ -218,21 +220,24 @@ for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
 "${cross}objdump" -t "$top/sum4.exe" | has '^\[' && bad "the zip's sum4.exe is not stripped"
-bash "$here/../tests/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
-    "$here/../LICENSE" || bad "the zip's sum4.exe is not what a Windows program should be"
+bash "$top_dir/tests/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
+    "$tree/LICENSE" || bad "the zip's sum4.exe is not what a Windows program should be"
 # No larger than a tenth over the same job in plain C, built with the same flags: those that
 # the zip's build is configured with.
-(cd "$here/.." && cmake --preset package-windows-x86 -B "$tmp/windows" >/dev/null)
+(cd "$tree" && cmake --preset package-windows-x86 -B "$tmp/windows" >/dev/null)
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$tmp/windows/CMakeCache.txt"; }
 # shellcheck disable=SC2046 # the flags are words
 "${cross}gcc-posix" $(cache CMAKE_CXX_FLAGS) $(cache CMAKE_CXX_FLAGS_RELEASE) \
     $(cache CMAKE_EXE_LINKER_FLAGS) $(cache CMAKE_EXE_LINKER_FLAGS_RELEASE) \
-    -o "$tmp/peer.exe" "$here/../bench/peer.c"
+    -o "$tmp/peer.exe" "$top_dir/bench/peer.c"
 size=$(stat -c %s "$top/sum4.exe") peer=$(stat -c %s "$tmp/peer.exe")
 [ $((size * 100)) -le $((peer * 110)) ] ||
     bad "the zip's sum4.exe is $size bytes, more than 1.10 times the C peer's $peer"
 if $with_wine; then
-    "${wine[@]}" wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
+    # A loaded machine can keep wineboot from its server for a while: it is tried again once.
+    "${wine[@]}" wineboot -i >"$tmp/wineboot.log" 2>&1 ||
+        { "${wine[@]}" wineserver -k; "${wine[@]}" wineboot -i >>"$tmp/wineboot.log" 2>&1; } ||
+        { cat "$tmp/wineboot.log"; bad "no Wine prefix"; }
     prints_result "${wine[@]}" wine "$top/sum4.exe" || bad "the zip's sum4.exe does not print the result"
 else
     echo "left out: running the zip's sum4.exe under Wine, for want of Wine"
@@ -243,17 +248,17 @@ cmp -s "$top/sum4.exe" "$dir/sum4.exe" || bad "sum4.exe is not the zip's"
 # one top folder.
 list=$(tar -tvzf "$src")
 got=$(awk '$1 !~ /^d/ { print $1, $6 }' <<<"$list" | sort)
-want=$(git -C "$here/.." ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
+want=$(git -C "$tree" ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
     { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
 [ "$got" = "$want" ] ||
     bad "the source tarball holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
-[ "$(gzip -dc "$src" | git get-tar-commit-id)" = "$(git -C "$here/.." rev-parse HEAD)" ] ||
-    bad "the source tarball does not name the commit $(git -C "$here/.." rev-parse HEAD)"
+[ "$(gzip -dc "$src" | git get-tar-commit-id)" = "$(git -C "$tree" rev-parse HEAD)" ] ||
+    bad "the source tarball does not name the commit $(git -C "$tree" rev-parse HEAD)"
 [ "$(awk '$1 ~ /^d/ { print $1 }' <<<"$list" | sort -u)" = drwxr-xr-x ] ||
     bad "the source tarball has a directory that is not 0755"
 [ -z "$(awk -v top="sum4-$version/" 'index($6, top) != 1' <<<"$list")" ] ||
     bad "the source tarball has more than one top folder"
 tar_entries "the source tarball" < <(gzip -dc "$src")
 
-[ $fail = 0 ] && echo "check-release: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
+[ $fail = 0 ] && echo "shipped.sh: all checks passed ($size bytes for sum4.exe, $peer for the C peer)"
 exit $fail

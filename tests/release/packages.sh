@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A release's files are what a user should get, as shipped.sh checks them, and shipped.sh
+# itself fails, saying why, on a release that is wrong: a file that does not match its
+# checksum, and a program that writes to standard error as well as the result.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname -- "$0")/lib.sh"
+here=$(cd -- "$(dirname -- "$0")" && pwd -P)
+
+tree=$scratch/sum4
+scratch_commit "$tree"
+release=$scratch/release
+"$tree/make-release" "$release" >"$scratch/make.log" 2>&1 ||
+    { cat "$scratch/make.log"; fail "make-release failed"; finish; }
+without=()
+command -v wine >/dev/null || without=(--without-wine)
+shipped=(bash "$here/shipped.sh" "${without[@]}" "$tree")
+if "${shipped[@]}" "$release" >"$scratch/said" 2>&1; then
+    pass "the release's files are what a user should get: $(tail -n 1 "$scratch/said")"
+else
+    fail "the release's files are not what a user should get:"
+    sed 's/^/    /' "$scratch/said"
+fi
+
+# wrong NAME: a copy of the release to make wrong.
+wrong() { rm -rf "${scratch:?}/$1" && cp -a "$release" "$scratch/$1" && echo "$scratch/$1"; }
+dir=$(wrong changed)
+echo >>"$dir/sum4.exe"
+refused "a sum4.exe that does not match its checksum" "FAIL: sum4.exe does not match its checksum" \
+    "${shipped[@]}" "$dir"
+dir=$(wrong noisy)
+mkdir "$scratch/noisy-tgz"
+tar -xzf "$dir"/sum4-*-Linux.tar.gz -C "$scratch/noisy-tgz"
+printf '#!/bin/sh\nprintf "res is 4800"\necho "a warning" >&2\n' >"$scratch/noisy-tgz"/sum4-*/bin/sum4
+tar -czf "$(echo "$dir"/sum4-*-Linux.tar.gz)" -C "$scratch/noisy-tgz" .
+refused "a program that writes to standard error too" "FAIL: the tarball's sum4 does not print the result" \
+    "${shipped[@]}" "$dir"
+finish
