@@ -63,3 +63,45 @@ scratch_git() {
         GIT_AUTHOR_EMAIL=check@example.org GIT_COMMITTER_NAME=check \
         GIT_COMMITTER_EMAIL=check@example.org git -C "$dir" "$@"
 }
+
+# same_release MADE OTHER [FILE...]: OTHER holds the release that MADE holds, every file the
+# same bytes but the FILEs named, as verify-release compares them; else a failure.
+same_release() {
+    local made=$1 other=$2
+    shift 2
+    if "$source_dir/verify-release" --compare "$made" "$other" --except "$@" >"$scratch/compared" 2>&1; then
+        pass "the same bytes: $other"
+    else
+        fail "$other is not the release that $made is:"
+        sed 's/^/    /' "$scratch/compared"
+    fi
+}
+# release TREE OUT [ENV...]: make-release of TREE into OUT, in the environment ENV, its output
+# in OUT.log; a failure, with its output, where it fails.
+release() {
+    local tree=$1 out=$2
+    shift 2
+    (cd "$tree" && env "$@" ./make-release "$out") >"$out.log" 2>&1 && return
+    fail "make-release of $tree into $out failed:"
+    sed 's/^/    /' "$out.log"
+    return 1
+}
+# snapshot DIR: every entry under DIR with its mode, size and time, and each file's checksum.
+snapshot() {
+    (cd "$1" && find . -printf '%p %m %s %T@\n' | LC_ALL=C sort &&
+        find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum)
+}
+# unchanged WHAT BEFORE DIR: DIR's snapshot is still BEFORE; else a failure, with the difference.
+unchanged() {
+    local now
+    now=$(snapshot "$3")
+    [ "$now" = "$2" ] && return
+    fail "$1: $3 changed:"
+    diff <(echo "$2") <(echo "$now") | sed 's/^/    /' || true
+}
+# free_uid: a user ID that no account or group has, for a user of whom nothing lasts.
+free_uid() {
+    local uid=$((61000 + RANDOM % 4000))
+    while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
+    echo "$uid"
+}

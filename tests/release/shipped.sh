@@ -120,7 +120,10 @@ got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build
 depends=$(fields Installed-Build-Depends | sed -n 's/^ \([^ ]*\) (= \(.*\)),\{0,1\}$/\1 \2/p')
 for pkg in cmake ninja-build git g++-mingw-w64-i686-posix mingw-w64-common strip-nondeterminism \
     libarchive-zip-perl libarchive13 linux-libc-dev zlib1g dpkg-dev gzip tar; do
-    has -xF "$pkg $(dpkg-query -W -f='${Version}' "$pkg")" <<<"$depends" ||
+    # The native (or architecture-free) one, where another architecture's is installed too.
+    here_version=$(dpkg-query -W -f='${binary:Package} ${Version}\n' "$pkg" |
+        awk -v p="$pkg" -v a="$arch" '$1 == p || $1 == p ":" a { print $2 }')
+    has -xF "$pkg $here_version" <<<"$depends" ||
         bad "the buildinfo does not give $pkg's version here"
 done
 # Whole: every installed Essential package is recorded, and of every dependency of a recorded

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# What the configure insists on: with only CMake, Ninja and the compiler, and nothing found in
+# the system's folders either, each require switch stops it, naming the package to install;
+# without the switches, the same configure leaves each part out, saying so. CPack's own source
+# package, which would take whatever the tree holds, is refused.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname -- "$0")/lib.sh"
+
+tree=$scratch/sum4
+scratch_commit "$tree"
+bin=$scratch/bin
+mkdir "$bin"
+for tool in cmake ninja g++ as ld ar ranlib; do ln -s "$(command -v "$tool")" "$bin/"; done
+bare=(env -i PATH="$bin" cmake -S "$tree" -G Ninja -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF)
+
+refused "SUM4_REQUIRE_TESTS with no test tools" \
+    "The unit test needs GoogleTest, which is not found (on Debian: apt-get install libgtest-dev)" \
+    "${bare[@]}" -B "$scratch/b1" -DSUM4_REQUIRE_TESTS=ON -DBUILD_TESTING=ON
+refused "SUM4_REQUIRE_PACKAGES with no packaging tools" \
+    "needs dpkg-parsechangelog, gzip, which is not found (on Debian: apt-get install dpkg-dev gzip)" \
+    "${bare[@]}" -B "$scratch/b2" -DSUM4_REQUIRE_PACKAGES=ON -DBUILD_TESTING=OFF
+refused "a compiler that is not there" \
+    "This build needs clang++, which is not found (on Debian: apt-get install clang)" \
+    "${bare[@]}" -B "$scratch/b3" -DCMAKE_CXX_COMPILER=clang++ -DSUM4_COMPILER_PACKAGE=clang
+refused "a cross compiler that is not there" \
+    "The Windows build needs i686-w64-mingw32-gcc-posix, which is not found (on Debian: apt-get install g++-mingw-w64-i686)" \
+    "${bare[@]}" -B "$scratch/b4" -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/i686-w64-mingw32.cmake"
+refused "clang-tidy that is not there" \
+    "This build needs clang-tidy, which is not found (on Debian: apt-get install clang-tidy)" \
+    "${bare[@]}" -B "$scratch/b5" "-DCMAKE_CXX_CLANG_TIDY=clang-tidy;--quiet"
+refused "the package build's flags with no dpkg-buildflags" \
+    "The package build needs dpkg-buildflags, which is not found (on Debian: apt-get install dpkg-dev)" \
+    "${bare[@]}" -B "$scratch/b7" -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/debian-buildflags.cmake"
+refused "the changelog read with no dpkg-parsechangelog" \
+    "for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" \
+    env -i PATH="$bin" cmake -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -D changelog="$tree/packaging/changelog" \
+    -D name=sum4 -P "$tree/packaging/release.cmake"
+
+# Without the switches, each part is left out, saying what to install.
+if "${bare[@]}" -B "$scratch/b6" >"$scratch/b6.log" 2>&1; then
+    for words in "The manual page and the gzipped changelog: left out, for want of dpkg-parsechangelog, gzip (on Debian: apt-get install dpkg-dev gzip)" \
+        "The unit test: left out, for want of GoogleTest (on Debian: apt-get install libgtest-dev)" \
+        "The test run.args: left out, for want of bash (on Debian: apt-get install bash)"; do
+        grep -qF -- "$words" "$scratch/b6.log" || fail "without the switches, no line '$words'"
+    done
+    pass "without the switches, each part is left out with what to install"
+else
+    fail "the configure without the switches failed:"
+    sed 's/^/    /' "$scratch/b6.log"
+fi
+
+# CPack's own source package would take whatever the tree holds, build folders too.
+if (cd "$tree" && cmake --preset package -B "$scratch/b8") >"$scratch/b8.log" 2>&1; then
+    refused "CPack's source package" "The source release is made by ./make-release, from the commit alone" \
+        cmake --build "$scratch/b8" --target package_source
+else
+    fail "the package preset's configure failed:"
+    sed 's/^/    /' "$scratch/b8.log"
+fi
+finish

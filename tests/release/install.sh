@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The install rules: cmake --install, under umask 077, to a path with a space, puts the program,
+# its manual page and its docs in folders that anyone can read; and the configure, build and
+# packages work in a locale that the machine lacks, as from an ssh session whose language it has
+# not generated, where perl's warnings of it are no failure.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname -- "$0")/lib.sh"
+
+tree=$scratch/sum4
+scratch_commit "$tree"
+prefix="$scratch/a prefix"
+if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
+    umask 077 && cmake --install build/release --prefix "$prefix") >"$scratch/install.log" 2>&1; then
+    "$prefix/bin/sum4" >"$scratch/out" || fail "the installed program failed"
+    printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | head -3)"
+    zcat "$prefix/share/man/man1/sum4.1.gz" | grep -q '^\.SH NAME' || fail "no manual page is installed"
+    [ -f "$prefix/share/doc/sum4/copyright" ] || fail "no copyright file is installed"
+    wrong=$(find "$prefix" -type d ! -perm 0755)
+    [ -z "$wrong" ] || fail "installed folders that are not 0755 under umask 077: $wrong"
+    pass "installed under umask 077 to a path with a space"
+else
+    fail "the release build or its install failed:"
+    sed 's/^/    /' "$scratch/install.log"
+fi
+
+! locale -a 2>/dev/null | grep -qix 'xx_YY.utf-\{0,1\}8' || { fail "the machine has the locale xx_YY"; finish; }
+if (cd "$tree" && export LANG=xx_YY.UTF-8 LC_ALL=xx_YY.UTF-8 && cmake --preset package &&
+    cmake --build --preset package && cpack --preset package) >"$scratch/package.log" 2>&1; then
+    pass "configured, built and packaged in the locale xx_YY.UTF-8, which the machine lacks"
+else
+    fail "the package build in a locale that the machine lacks failed:"
+    sed 's/^/    /' "$scratch/package.log"
+fi
+finish

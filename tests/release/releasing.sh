@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# RELEASING's steps 1 to 4, word for word, in a clone, as a maker with no DEBEMAIL, no editor
+# and no git identity of their own (git's is given it), make a release of a new version, signed
+# as the project's, whose Windows program carries that version in each part. The steps install
+# packages, so it needs root or a sudo that asks no password; it is skipped otherwise.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname -- "$0")/lib.sh"
+
+commands=$(sed -n '/^## Steps$/,/^## /s/^ \{7\}\([^ ].*\)$/\1/p' "$source_dir/RELEASING.md")
+[ "$(wc -l <<<"$commands")" = 4 ] || { fail "RELEASING's steps are not as this expects: $commands"; finish; }
+if [ "$(id -u)" = 0 ]; then
+    commands=${commands//sudo /}
+else
+    sudo -n true 2>/dev/null || skip "RELEASING's steps install packages: it needs root, or sudo without a password"
+fi
+tree=$scratch/sum4 home=$scratch/home
+scratch_commit "$tree"
+mkdir "$home"
+commands=${commands//VERSION/9.8.7}
+commands=${commands//..\/sum4-release/$scratch\/out}
+echo "$commands"
+# Another apt at work on the machine is waited for (as root; sudo keeps no APT_CONFIG).
+echo 'DPkg::Lock::Timeout "600";' >"$scratch/apt.conf"
+for _ in 1 2 3; do
+    status=0
+    (cd "$tree" && env -u DEBEMAIL -u DEBFULLNAME -u EMAIL -u EDITOR -u VISUAL HOME="$home" \
+        APT_CONFIG="$scratch/apt.conf" GIT_AUTHOR_NAME=check GIT_AUTHOR_EMAIL=check@example.org \
+        GIT_COMMITTER_NAME=check GIT_COMMITTER_EMAIL=check@example.org \
+        bash -euo pipefail -c "$commands") </dev/null >"$scratch/steps.log" 2>&1 || status=$?
+    [ $status != 0 ] && grep -q 'Could not get lock' "$scratch/steps.log" || break
+    echo "apt's lock was taken by another: once more"
+    sleep 20
+done
+if [ $status != 0 ]; then
+    fail "RELEASING's steps failed:"
+    sed 's/^/    /' "$scratch/steps.log"
+    finish
+fi
+maintainer=$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Maintainer)
+signed=$(dpkg-deb -f "$scratch/out/sum4_9.8.7_$(dpkg --print-architecture).deb" Maintainer)
+[ "$signed" = "$maintainer" ] || fail "the release is signed as $signed, not $maintainer"
+mkdir "$scratch/zip"
+(cd "$scratch/zip" && cmake -E tar xf "$scratch/out/sum4-9.8.7-win32.zip")
+if bash "$source_dir/tests/windows_exe.sh" i686-w64-mingw32-objdump i686-w64-mingw32-windres \
+    "$scratch/zip/sum4-9.8.7-win32/sum4.exe" 9.8.7 "$source_dir/LICENSE" >"$scratch/exe.log" 2>&1; then
+    pass "released as 9.8.7, signed as $maintainer, and sum4.exe says 9.8.7"
+else
+    fail "the 9.8.7 release's sum4.exe does not say what it is:"
+    sed 's/^/    /' "$scratch/exe.log"
+fi
+finish
