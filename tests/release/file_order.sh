@@ -13,7 +13,7 @@ release "$tree" "$scratch/plain" || finish
 mkdir "$scratch/in-order" "$scratch/reversed"
 disorderfs --quiet --reverse-dirents=yes --shuffle-dirents=no "$scratch/in-order" "$scratch/reversed" ||
     skip "disorderfs cannot mount here"
-trap 'fusermount3 -u "$scratch/reversed" 2>/dev/null; rm -rf --one-file-system -- "$scratch"' EXIT
+trap '{ fusermount3 -u "$scratch/reversed" 2>/dev/null || true; } && rm -rf --one-file-system -- "$scratch"' EXIT
 made=0
 release "$tree" "$scratch/reversed-out" TMPDIR="$scratch/reversed" || made=1
 fusermount3 -u "$scratch/reversed"
