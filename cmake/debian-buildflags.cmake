@@ -6,8 +6,7 @@
 set(options "hardening=+all reproducible=-fixfilepath,-fixdebugpath $ENV{DEB_BUILD_MAINT_OPTIONS}")
 find_program(SUM4_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT SUM4_DPKG_BUILDFLAGS)
-    message(FATAL_ERROR "The package build needs dpkg-buildflags, which is not found (on Debian: "
-                        "apt-get install dpkg-dev)")
+    return() # the configure names it, with whatever else is missing (CMakeLists.txt)
 endif()
 # In the C locale: the caller's may be one that the machine lacks, which perl warns of.
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)

@@ -39,12 +39,32 @@ function(find_tools var required part)
 endfunction()
 
 # leave_out(REQUIRED PART NEEDS INSTALL): says that PART is left out for want of NEEDS, which
-# INSTALL brings; where REQUIRED is true, as an error that stops the configure instead.
+# INSTALL brings; where REQUIRED is true, as an error that stops the configure instead. Before
+# project() it stops at once; after, every part that is wanted is named first, and
+# stop_for_missing() stops the configure at its end, with one line that installs them all.
 function(leave_out required part needs install)
-    if(required)
+    if(required AND NOT PROJECT_NAME)
         message(FATAL_ERROR "${part} needs ${needs}, which is not found (${install})")
+    elseif(required)
+        message("${part} needs ${needs}, which is not found (${install})")
+        string(REGEX REPLACE "^.*apt-get install " "" packages "${install}")
+        separate_arguments(packages)
+        set_property(GLOBAL APPEND PROPERTY sum4_missing_packages ${packages})
+        return()
     endif()
     message(STATUS "${part}: left out, for want of ${needs} (${install})")
+endfunction()
+
+# stop_for_missing(): where leave_out() named something that is wanted, stops the configure,
+# with one line that installs every package it named.
+function(stop_for_missing)
+    get_property(packages GLOBAL PROPERTY sum4_missing_packages)
+    if(packages)
+        list(REMOVE_DUPLICATES packages)
+        list(JOIN packages " " packages)
+        message(FATAL_ERROR "This build wants each of the above, which is not found. On Debian, "
+                            "all of them: sudo apt-get install -y ${packages}")
+    endif()
 endfunction()
 
 # tool_variable(VAR PROGRAM): sets VAR to the name of the cache variable that find_tools keeps

@@ -295,7 +295,9 @@ errors)
     # for a full disk, a closed standard output, a pipe with no reader (where that is not
     # SIGPIPE's to end), and natively a device error that only the close reports.
     fail=0
-    for lang in C ${LANGUAGES:-}; do
+    read -ra languages <<<"${LANGUAGES:-}"
+    [ ${#languages[@]} -gt 0 ] || { echo "errors: no LANGUAGES to run in besides C"; exit 1; }
+    for lang in C "${languages[@]}"; do
         [ "$lang" = C ] || [ -d "${LOCPATH:-}/$lang" ] ||
             { echo "no locale $lang in LOCPATH '${LOCPATH:-}'"; fail=1; continue; }
         in=(env LC_ALL="$lang" LANG="$lang")

@@ -19,6 +19,16 @@ refused "SUM4_REQUIRE_TESTS with no test tools" \
 refused "SUM4_REQUIRE_PACKAGES with no packaging tools" \
     "needs dpkg-parsechangelog, gzip, which is not found (on Debian: apt-get install dpkg-dev gzip)" \
     "${bare[@]}" -B "$scratch/b2" -DSUM4_REQUIRE_PACKAGES=ON -DBUILD_TESTING=OFF
+# Every tool that is wanted and missing is named before the configure stops, with one line that
+# installs them all.
+refused "many tools missing at once" "This build wants each of the above, which is not found" \
+    "${bare[@]}" -B "$scratch/b9" -DSUM4_REQUIRE_TESTS=ON -DSUM4_REQUIRE_PACKAGES=ON
+all=$(tr -s '\n ' ' ' <"$scratch/said" | sed -n 's/.*all of them: \(sudo apt-get install -y [a-z0-9 .+-]*\).*/\1/p')
+for package in libgtest-dev strace dpkg-dev groff-base; do
+    [[ " $all " = *" $package "* ]] || fail "many tools missing: the one install line has no $package: $all"
+done
+says "The Debian package needs" "$scratch/said" && says "The unit test needs GoogleTest" "$scratch/said" ||
+    fail "many tools missing: not every part that wants one is named"
 refused "a compiler that is not there" \
     "This build needs clang++, which is not found (on Debian: apt-get install clang)" \
     "${bare[@]}" -B "$scratch/b3" -DCMAKE_CXX_COMPILER=clang++ -DSUM4_COMPILER_PACKAGE=clang
@@ -31,6 +41,7 @@ refused "clang-tidy that is not there" \
 refused "the package build's flags with no dpkg-buildflags" \
     "The package build needs dpkg-buildflags, which is not found (on Debian: apt-get install dpkg-dev)" \
     "${bare[@]}" -B "$scratch/b7" -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/debian-buildflags.cmake"
+! grep -q 'build program' "$scratch/said" || fail "the package build with no dpkg-buildflags: CMake's noise of a build program"
 refused "the changelog read with no dpkg-parsechangelog" \
     "for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" \
     env -i PATH="$bin" cmake -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -D changelog="$tree/packaging/changelog" \

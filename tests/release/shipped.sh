@@ -49,7 +49,7 @@ no_stamp() { [ "$(head -c8 "$1" | hex)" = 1f8b080000000000 ]; }
 # crlf FILE: every line, the last one too, ends in CR LF.
 crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | hex)" = 0d0a ]; }
 
-version=$(sh "$tree/packaging/version.sh")
+version=$(dpkg-parsechangelog -l "$tree/packaging/changelog" -S Version)
 deb=$dir/sum4_${version}_$(dpkg --print-architecture).deb
 tgz=$dir/sum4-$version-Linux.tar.gz
 zip=$dir/sum4-$version-win32.zip
