@@ -51,7 +51,7 @@ refused "the changelog read with no dpkg-parsechangelog" \
 if "${bare[@]}" -B "$scratch/b6" >"$scratch/b6.log" 2>&1; then
     for words in "The manual page and the gzipped changelog: left out, for want of dpkg-parsechangelog, gzip (on Debian: apt-get install dpkg-dev gzip)" \
         "The unit test: left out, for want of GoogleTest (on Debian: apt-get install libgtest-dev)" \
-        "The test run.args: left out, for want of bash (on Debian: apt-get install bash)"; do
+        "The test program.args: left out, for want of bash (on Debian: apt-get install bash)"; do
         grep -qF -- "$words" "$scratch/b6.log" || fail "without the switches, no line '$words'"
     done
     pass "without the switches, each part is left out with what to install"

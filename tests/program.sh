@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the built program in one situation and checks its exact output, errors and exit status.
-# usage: run.sh CASE COMMAND...   (COMMAND runs the program, through an emulator if need be)
+# usage: program.sh CASE COMMAND...   (COMMAND runs the program, through an emulator if need be)
 # Environment: PLATFORM=windows for a Windows program run under Wine (text lines end in CR LF);
 # NO_MALLOC, a library to preload that makes every allocation fail (native builds only);
 # LANGUAGES, the locales that the errors case runs in besides C, made in LOCPATH.
@@ -47,8 +47,8 @@ launch() {
     [ "$err" != pipe ] || wait $!
 }
 
-# run [ARG...]: launch, with the output kept too.
-run() {
+# capture [ARG...]: launch, with the output kept too.
+capture() {
     launch "$@" >"$tmp/out"
 }
 
@@ -207,7 +207,7 @@ args)
         many) argv=("${many[@]}") ;;
         odd) argv=("" " " $'\xff\xfe' 'é' '%d %s %n') ;;
         esac
-        run "${argv[@]}"
+        capture "${argv[@]}"
         expect 0 "$result" "" || { echo "with arguments: $list"; fail=1; }
     done
     exit $fail ;;
@@ -231,10 +231,10 @@ stdin)
         wrap=()
         [ $kind = closed ] || trace
         case $kind in
-        closed) run <&- ;;
-        null) run </dev/null ;;
-        pipe) run <"$tmp/pipe" ;;
-        silent_pipe) run <"$tmp/silent" ;;
+        closed) capture <&- ;;
+        null) capture </dev/null ;;
+        pipe) capture <"$tmp/pipe" ;;
+        silent_pipe) capture <"$tmp/silent" ;;
         terminal) keys=$tmp/keys on_terminal none ">$(q "$tmp/out")" "2>$(q "$tmp/err")" ;;
         silent_terminal) on_terminal none ">$(q "$tmp/out")" "2>$(q "$tmp/err")" ;;
         esac
@@ -255,11 +255,11 @@ one_write)
     for kind in "${kinds[@]}"; do
         rm -f "$tmp/out" "$tmp/err"
         case $kind in
-        file) trace; run <"$input" ;;
+        file) trace; capture <"$input" ;;
         pipe) trace; to_pipe <"$input" ;;
         terminal) trace; on_terminal out "<$(q "$input")" "2>$(q "$tmp/err")" ;;
         # Without memory for stdio's own buffer, standard output would be unbuffered.
-        no_memory) trace "${no_memory[@]}"; run <"$input" ;;
+        no_memory) trace "${no_memory[@]}"; capture <"$input" ;;
         esac
         traced "$kind" "$result_write" || fail=1
         $windows && rm "$tmp/err"
@@ -317,7 +317,7 @@ errors)
             # strace fails the program's own close of standard output, and nothing else.
             wrap=("${in[@]}" strace -qq -o /dev/null -E ASAN_OPTIONS=detect_leaks=0
                 -P "$tmp/out" -e trace=close -e inject=close:error=EIO)
-            run
+            capture
             expect 1 "$result" "sum4: write error: Input/output error$eol" ||
                 { echo "error at the close, in $lang"; fail=1; }
             rm "$tmp/out"

@@ -3,7 +3,7 @@
 # instructions executed (callgrind), wall time per run (hyperfine) and file size. The program
 # that the .deb installs (hardened, bound now, stripped) is measured against the peer built with
 # the same flags.
-# usage: bench/run [--quick]   (--quick: few timed runs, to check that the bench still works)
+# usage: bench/startup.sh [--quick]   (--quick: few timed runs, to check that the bench still works)
 # It needs valgrind, hyperfine, gcc, dpkg-dev and file: `bash .ci/run bench` installs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
