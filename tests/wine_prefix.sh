@@ -7,4 +7,6 @@
 # usage: wine_prefix.sh PREFIX   (with WINEPREFIX, WINEARCH and WINEDEBUG set for it)
 prefix=$1
 mkdir -p "$prefix" && exec 3>&2 >"$prefix.log" 2>&1 || exit
-{ wineserver -k; wineserver -p5 && wineboot -i; } 3>&- || { cat "$prefix.log" >&3; exit 1; }
+# A loaded machine can keep wineboot from its server for a while: it is tried again once.
+start() { wineserver -k; wineserver -p5 && wineboot -i; }
+{ start || start; } 3>&- || { cat "$prefix.log" >&3; exit 1; }

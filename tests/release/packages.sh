@@ -25,7 +25,7 @@ fi
 wrong() { rm -rf "${scratch:?}/$1" && cp -a "$release" "$scratch/$1" && echo "$scratch/$1"; }
 dir=$(wrong changed)
 echo >>"$dir/sum4.exe"
-refused "a sum4.exe that does not match its checksum" "FAIL: sum4.exe does not match its checksum" \
+refused "a sum4.exe that does not match its checksum" "DIFFERS: sum4.exe does not match sum4.exe.sha256" \
     "${shipped[@]}" "$dir"
 dir=$(wrong noisy)
 mkdir "$scratch/noisy-tgz"

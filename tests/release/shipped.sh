@@ -84,10 +84,10 @@ tar_entries() {
     [ -z "$wrong" ] || bad "$1 has entries of other modes or owners: $wrong"
 }
 
-for package in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo"; do
-    (cd "$(dirname "$package")" && sha256sum --quiet --strict -c "${package##*/}.sha256") ||
-        bad "${package##*/} does not match its checksum"
-done
+# Every checksum, each file's own and the buildinfo's MD5, SHA-1 and SHA-256 of every other
+# file, as verify-release checks a download.
+"$top_dir/verify-release" --checksums "$dir" >"$tmp/checksums" 2>&1 ||
+    bad "the checksums do not match: $(grep -v 'every checksum matches' "$tmp/checksums")"
 # The record of the build, as Debian's own parser reads it (Dpkg::Control): the commit, this
 # machine's release and architecture, the toolchain's packages at their versions here, whole
 # (every dependency of each, and the Essential set), and every other file of the release with
@@ -149,16 +149,6 @@ missing=$(DEPENDS=$depends perl -e '
         }
     }')
 [ -z "$missing" ] || bad "the buildinfo leaves out what its packages need: $missing"
-for kind in md5 sha1 sha256; do
-    field=Checksums-${kind^}
-    recorded=$(fields "$field" | sed 1d)
-    listed=$(cd "$dir" && for file in *; do
-        [ "$file" = "${buildinfo##*/}" ] || [ "$file" = "${buildinfo##*/}.sha256" ] ||
-            echo " $("${kind}sum" <"$file" | cut -d' ' -f1) $(stat -c %s "$file") $file"; done | LC_ALL=C sort -k3)
-    [ "$recorded" = "$listed" ] ||
-        bad "the buildinfo's $field are not the release's: $(diff <(echo "$listed") <(echo "$recorded"))"
-done
-
 # The Debian package: what it installs, how its program was built, and that it runs.
 root=$tmp/deb
 dpkg -x "$deb" "$root"
