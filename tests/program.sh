@@ -83,7 +83,7 @@ expect() {
     [ "$status" = "$1" ] || { echo "exit status $status, want $1"; fail=1; }
     for stream in out err; do
         if [ -f "$tmp/$stream" ] && ! cmp -s "$tmp/want_$stream" "$tmp/$stream"; then
-            echo "std$stream differs:"; od -c "$tmp/$stream" | head; fail=1
+            echo "std$stream differs:"; od -c "$tmp/$stream" | sed -n 1,10p; fail=1
         fi
     done
     return $fail

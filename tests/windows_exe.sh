@@ -19,7 +19,7 @@ grep -Eq '^Time/Date[[:space:]]+Thu Jan  1 00:00:00 1970$' <<<"$headers" ||
 # Hardened as Windows hardens programs: ASLR (with the relocations it needs), DEP, and no
 # Terminal Server shims. SafeSEH and Control Flow Guard are not to be had here: GNU ld writes no
 # SafeSEH handler table for i386, and mingw-w64's GCC emits no guard checks.
-flags=$(sed -En 's/^DllCharacteristics[[:space:]]+([0-9a-f]+)$/\1/p' <<<"$headers" | head -n1)
+flags=$(sed -En 's/^DllCharacteristics[[:space:]]+([0-9a-f]+)$/\1/p' <<<"$headers" | sed -n 1p)
 for bit in 0040:DYNAMIC_BASE 0100:NX_COMPAT 8000:TERMINAL_SERVICE_AWARE; do
     (( 16#${flags:-0} & 16#${bit%%:*} )) || { echo "DllCharacteristics ${flags:-?}: no ${bit#*:}"; fail=1; }
 done
@@ -60,4 +60,4 @@ for pattern in "${want[@]}"; do
     grep -Eq "$pattern" <<<"$resources" || { echo "no resource line like: $pattern"; fail=1; }
 done
 
-[ $fail = 0 ] || { echo "$headers" | head -60; echo "$resources"; exit 1; }
+[ $fail = 0 ] || { sed -n 1,60p <<<"$headers"; echo "$resources"; exit 1; }

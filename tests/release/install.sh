@@ -12,8 +12,8 @@ prefix="$scratch/a prefix"
 if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
     umask 077 && cmake --install build/release --prefix "$prefix") >"$scratch/install.log" 2>&1; then
     "$prefix/bin/sum4" >"$scratch/out" || fail "the installed program failed"
-    printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | head -3)"
-    zcat "$prefix/share/man/man1/sum4.1.gz" | grep -q '^\.SH NAME' || fail "no manual page is installed"
+    printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | sed -n 1,3p)"
+    zcat "$prefix/share/man/man1/sum4.1.gz" | grep -c '^\.SH NAME' >/dev/null || fail "no manual page is installed"
     [ -f "$prefix/share/doc/sum4/copyright" ] || fail "no copyright file is installed"
     wrong=$(find "$prefix" -type d ! -perm 0755)
     [ -z "$wrong" ] || fail "installed folders that are not 0755 under umask 077: $wrong"
@@ -23,7 +23,7 @@ else
     sed 's/^/    /' "$scratch/install.log"
 fi
 
-! locale -a 2>/dev/null | grep -qix 'xx_YY.utf-\{0,1\}8' || { fail "the machine has the locale xx_YY"; finish; }
+[ "$(locale -a 2>/dev/null | grep -cix 'xx_YY.utf-\{0,1\}8')" = 0 ] || { fail "the machine has the locale xx_YY"; finish; }
 if (cd "$tree" && export LANG=xx_YY.UTF-8 LC_ALL=xx_YY.UTF-8 && cmake --preset package &&
     cmake --build --preset package && cpack --preset package) >"$scratch/package.log" 2>&1; then
     pass "configured, built and packaged in the locale xx_YY.UTF-8, which the machine lacks"

@@ -16,8 +16,7 @@ scratch_commit "$tree"
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then
-    uid=$((61000 + RANDOM % 4000))
-    while getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null; do uid=$((uid + 1)); done
+    uid=$(free_uid)
     cp -a /etc "$scratch/etc"
     echo "verifier:x:$uid:$uid::$scratch/home:/bin/sh" >>"$scratch/etc/passwd"
     echo "verifier:x:$uid:" >>"$scratch/etc/group"
