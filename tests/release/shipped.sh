@@ -118,8 +118,9 @@ got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build
 [ "$got_fields" = "$want_fields" ] ||
     bad "the buildinfo's fields are not the release's: $(diff <(echo "$want_fields") <(echo "$got_fields"))"
 depends=$(fields Installed-Build-Depends | sed -n 's/^ \([^ ]*\) (= \(.*\)),\{0,1\}$/\1 \2/p')
+# (CMake's libarchive, whose name differs between Debian releases, comes with the closure below.)
 for pkg in cmake ninja-build git g++-mingw-w64-i686-posix mingw-w64-common strip-nondeterminism \
-    libarchive-zip-perl libarchive13 linux-libc-dev zlib1g dpkg-dev gzip tar; do
+    libarchive-zip-perl linux-libc-dev zlib1g dpkg-dev gzip tar; do
     # The native (or architecture-free) one, where another architecture's is installed too.
     here_version=$(dpkg-query -W -f='${binary:Package} ${Version}\n' "$pkg" |
         awk -v p="$pkg" -v a="$arch" '$1 == p || $1 == p ":" a { print $2 }')
