@@ -113,8 +113,10 @@ X-Source-Commit: $(git -C "$tree" rev-parse HEAD)
 Environment: 
  LC_ALL=\"C.UTF-8\"${SOURCE_DATE_EPOCH+
  SOURCE_DATE_EPOCH=\"$SOURCE_DATE_EPOCH\"}"
+# The environment is make-release's own, as far as this dpkg records it (a newer one records TZ).
 got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build-Architecture \
-    Build-Date X-Build-Suite X-Source-Commit Environment) || bad "Dpkg::Control cannot read the buildinfo"
+    Build-Date X-Build-Suite X-Source-Commit Environment | grep -vx ' TZ="UTC"') ||
+    bad "Dpkg::Control cannot read the buildinfo"
 [ "$got_fields" = "$want_fields" ] ||
     bad "the buildinfo's fields are not the release's: $(diff <(echo "$want_fields") <(echo "$got_fields"))"
 depends=$(fields Installed-Build-Depends | sed -n 's/^ \([^ ]*\) (= \(.*\)),\{0,1\}$/\1 \2/p')
