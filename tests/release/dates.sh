@@ -4,19 +4,15 @@
 # every entry); the second is made with a relative TMPDIR, which is left empty.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
-here=$(cd -- "$(dirname -- "$0")" && pwd -P)
 
 tree=$scratch/sum4
 scratch_commit "$tree"
-without=()
-command -v wine >/dev/null || without=(--without-wine)
 mkdir "$tree/../tmp"
 tmpdir=${TMPDIR:-/tmp}
 for epoch in 315576060 4294967295; do
     release "$tree" "$scratch/at-$epoch" SOURCE_DATE_EPOCH="$epoch" TMPDIR="$tmpdir" || continue
     tmpdir=../tmp
-    if SOURCE_DATE_EPOCH=$epoch bash "$here/shipped.sh" "${without[@]}" "$tree" "$scratch/at-$epoch" \
-        >"$scratch/said" 2>&1; then
+    if SOURCE_DATE_EPOCH=$epoch shipped "$tree" "$scratch/at-$epoch" >"$scratch/said" 2>&1; then
         pass "every date of a release at $epoch is $(date -u -d "@$epoch" '+%F %T')"
     else
         fail "a release at $epoch:"

@@ -7,6 +7,7 @@
 set -euo pipefail
 export LC_ALL=C.UTF-8
 source_dir=${SUM4_SOURCE_DIR:?the checks are run by ctest, which sets SUM4_SOURCE_DIR}
+checks_dir=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)
 scratch=$(mktemp -d)
 trap 'rm -rf --one-file-system -- "$scratch"' EXIT
 failures=0
@@ -85,6 +86,30 @@ release() {
     fail "make-release of $tree into $out failed:"
     sed 's/^/    /' "$out.log"
     return 1
+}
+# shipped TREE DIR: shipped.sh on the release in DIR, made from TREE, running the zip's program
+# where Wine is.
+shipped() {
+    local without=()
+    command -v wine >/dev/null || without=(--without-wine)
+    bash "$checks_dir/shipped.sh" "${without[@]}" "$@"
+}
+# copy_of RELEASE NAME: a copy of the release folder RELEASE as $scratch/NAME, to make wrong;
+# prints its path.
+copy_of() { rm -rf "${scratch:?}/$2" && cp -a "$1" "$scratch/$2" && echo "$scratch/$2"; }
+# on_full_disk WORDS COMMAND...: COMMAND, with TMPDIR on a file system of 1 MiB of the check's
+# own ($scratch/small, mounted in a user namespace), fails saying WORDS; left out, saying so,
+# where no user namespace can be made.
+on_full_disk() {
+    local words=$1
+    shift
+    if ! unshare --user --map-root-user --mount true 2>/dev/null; then
+        echo "left out: a full disk, for want of user namespaces to mount a small one in"
+        return
+    fi
+    # shellcheck disable=SC2016 # for the shell in the namespace
+    refused "a full disk" "$words" unshare --user --map-root-user --mount sh -c \
+        'mkdir "$0" && mount -t tmpfs -o size=1m tmpfs "$0" && TMPDIR=$0 exec "$@"' "$scratch/small" "$@"
 }
 # snapshot DIR: every entry under DIR with its mode, size and time, and each file's checksum.
 snapshot() {

@@ -9,8 +9,7 @@
 
 tree=$scratch/sum4
 scratch_commit "$tree"
-"$tree/make-release" "$scratch/plain" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log"; fail "make-release failed"; finish; }
+release "$tree" "$scratch/plain" || finish
 
 # A caller whose every setting would reach a tool: each file the same, and nothing of it run.
 # The preloaded library writes down each program that loads it: only the two that start the
@@ -25,19 +24,14 @@ printf 'touch %q\n' "$marker" >"$scratch/bash_env"
 admin=$scratch/dpkg
 cp -a /var/lib/dpkg "$admin"
 sed -i '/^Package: gzip$/,/^$/s/^Version: .*/Version: 9.99-fake/' "$admin/status"
-if ! (cd "$tree" && env TAR_OPTIONS='--exclude=BUILDING.md --exclude=.ci' GZIP=-1 \
+if release "$tree" "$scratch/settings" TAR_OPTIONS='--exclude=BUILDING.md --exclude=.ci' GZIP=-1 \
     LD_PRELOAD="$scratch/preload.so" DPKG_ADMINDIR="$admin" BASH_ENV="$scratch/bash_env" \
-    'BASH_FUNC_cmake%%=() { touch '"$marker"'; command cmake "$@"; }' \
-    ./make-release "$scratch/settings") >"$scratch/make.log" 2>&1; then
-    cat "$scratch/make.log"
-    fail "make-release failed with the caller's settings"
-else
-    differ=$(cd "$scratch/plain" && for file in *; do cmp -s "$file" "../settings/$file" || echo "$file"; done)
-    [ -z "$differ" ] || fail "the caller's settings changed: $differ"
+    'BASH_FUNC_cmake%%=() { touch '"$marker"'; command cmake "$@"; }'; then
+    same_release "$scratch/plain" "$scratch/settings"
     grep -q 'gzip (= 9.99-fake)' "$scratch/settings"/*.buildinfo && fail "the buildinfo read the caller's DPKG_ADMINDIR"
     ran=$(grep -Evx '(/usr)?/bin/(bash|env)' "$marker" 2>/dev/null | sort -u | paste -sd' ' || true)
     [ -z "$ran" ] || fail "a setting of the caller's ran in: $ran"
-    [ -n "$differ" ] || [ -n "$ran" ] || pass "the caller's environment reaches nothing: the same bytes"
+    [ -n "$ran" ] || pass "the caller's environment runs nothing"
 fi
 
 # commit_refused WHAT WORDS COMMAND: in a clone of the tree, the commit of what COMMAND (a
@@ -68,13 +62,5 @@ commit_refused "an absolute symlink" "src/passwd is a symlink to /etc/passwd, ou
 commit_refused "a submodule" "vendor is a submodule" \
     "mkdir vendor && git update-index --add --cacheinfo 160000,$(git -C "$tree" rev-parse HEAD),vendor"
 
-# A full disk: TMPDIR on a small file system of the check's own, in a user namespace.
-if unshare --user --map-root-user --mount true 2>/dev/null; then
-    # shellcheck disable=SC2016 # for the shell in the namespace
-    refused "a full disk" "the disk is full where the release is made: $scratch/small" \
-        unshare --user --map-root-user --mount sh -c 'mkdir "$1" && mount -t tmpfs -o size=1m tmpfs "$1" &&
-            TMPDIR=$1 "$2/make-release" "$3"' _ "$scratch/small" "$tree" "$scratch/full-out"
-else
-    echo "left out: a full disk, for want of user namespaces to mount a small one in"
-fi
+on_full_disk "the disk is full where the release is made: $scratch/small" "$tree/make-release" "$scratch/full-out"
 finish

@@ -4,34 +4,27 @@
 # checksum, and a program that writes to standard error as well as the result.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
-here=$(cd -- "$(dirname -- "$0")" && pwd -P)
 
 tree=$scratch/sum4
 scratch_commit "$tree"
 release=$scratch/release
-"$tree/make-release" "$release" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log"; fail "make-release failed"; finish; }
-without=()
-command -v wine >/dev/null || without=(--without-wine)
-shipped=(bash "$here/shipped.sh" "${without[@]}" "$tree")
-if "${shipped[@]}" "$release" >"$scratch/said" 2>&1; then
+release "$tree" "$release" || finish
+if shipped "$tree" "$release" >"$scratch/said" 2>&1; then
     pass "the release's files are what a user should get: $(tail -n 1 "$scratch/said")"
 else
     fail "the release's files are not what a user should get:"
     sed 's/^/    /' "$scratch/said"
 fi
 
-# wrong NAME: a copy of the release to make wrong.
-wrong() { rm -rf "${scratch:?}/$1" && cp -a "$release" "$scratch/$1" && echo "$scratch/$1"; }
-dir=$(wrong changed)
+dir=$(copy_of "$release" changed)
 echo >>"$dir/sum4.exe"
 refused "a sum4.exe that does not match its checksum" "DIFFERS: sum4.exe does not match sum4.exe.sha256" \
-    "${shipped[@]}" "$dir"
-dir=$(wrong noisy)
+    shipped "$tree" "$dir"
+dir=$(copy_of "$release" noisy)
 mkdir "$scratch/noisy-tgz"
 tar -xzf "$dir"/sum4-*-Linux.tar.gz -C "$scratch/noisy-tgz"
 printf '#!/bin/sh\nprintf "res is 4800"\necho "a warning" >&2\n' >"$scratch/noisy-tgz"/sum4-*/bin/sum4
 tar -czf "$(echo "$dir"/sum4-*-Linux.tar.gz)" -C "$scratch/noisy-tgz" .
 refused "a program that writes to standard error too" "FAIL: the tarball's sum4 does not print the result" \
-    "${shipped[@]}" "$dir"
+    shipped "$tree" "$dir"
 finish

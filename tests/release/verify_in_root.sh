@@ -11,8 +11,7 @@ unshare --user --map-root-user true 2>/dev/null ||
     skip "no user namespace can be made here (a chroot, or a container that forbids them)"
 tree=$scratch/sum4
 scratch_commit "$tree"
-"$tree/make-release" "$scratch/release" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log"; fail "make-release failed"; finish; }
+release "$tree" "$scratch/release" || finish
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then

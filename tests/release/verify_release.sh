@@ -10,14 +10,11 @@
 tree=$scratch/sum4
 scratch_commit "$tree"
 release=$scratch/release
-"$tree/make-release" "$release" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log"; fail "make-release failed"; finish; }
+release "$tree" "$release" || finish
 buildinfo=$(cd "$release" && echo sum4_*.buildinfo)
 deb=$(cd "$release" && echo sum4_*.deb)
 marker=$scratch/ran # what a forgery that runs a command would make
 
-# copy NAME: a copy of the release, to forge.
-copy() { rm -rf "${scratch:?}/$1" && cp -a "$release" "$scratch/$1" && echo "$scratch/$1"; }
 # rechecksum DIR FILE...: the checksums of FILE... in DIR made to match them again, in their
 # .sha256 files and the buildinfo, and the buildinfo's own.
 rechecksum() {
@@ -54,7 +51,7 @@ forgeries=(
 )
 for row in "${forgeries[@]}"; do
     IFS='|' read -r words what edit <<<"$row"
-    dir=$(copy forged)
+    dir=$(copy_of "$release" forged)
     sed -i -e "$edit" "$dir/$buildinfo"
     rechecksum "$dir"
     refused "$what" "$words" verify "$dir"
@@ -63,13 +60,13 @@ for row in "${forgeries[@]}"; do
 done
 
 # Forged files: a release's files must be plain files, read no further than that.
-dir=$(copy files)
+dir=$(copy_of "$release" files)
 ln -sf /dev/zero "$dir/sum4"
 refused "the program as a symlink to /dev/zero" "sum4 is not a regular file" verify "$dir"
-dir=$(copy files)
+dir=$(copy_of "$release" files)
 rm "$dir/sum4.exe" && mkfifo "$dir/sum4.exe"
 refused "a FIFO in place of sum4.exe" "sum4.exe is not a regular file" verify "$dir"
-dir=$(copy files)
+dir=$(copy_of "$release" files)
 rm "$dir/$deb" && mkdir "$dir/$deb"
 refused "a folder in place of the .deb" "$deb is not a regular file" verify "$dir"
 refused "a folder with no buildinfo" "holds no sum4_VERSION_ARCH.buildinfo" verify "$scratch"
@@ -82,7 +79,7 @@ refused "run from the source tarball" "is no clone of the project's repository" 
 
 # A genuine release, with what a user may have put beside it: a hidden file, the tarball and
 # the zip unpacked, and names that would move the terminal or break a line.
-dir=$(copy genuine)
+dir=$(copy_of "$release" genuine)
 touch "$dir/.hidden" "$dir/"$'\e[31mred\nline'
 tar -xzf "$dir"/sum4-*-Linux.tar.gz -C "$dir"
 (cd "$dir" && cmake -E tar xf sum4-*-win32.zip)
@@ -99,7 +96,7 @@ else
 fi
 
 # The .deb made again from what it holds: other bytes, with every checksum made to match.
-dir=$(copy replaced)
+dir=$(copy_of "$release" replaced)
 dpkg-deb -R "$dir/$deb" "$scratch/deb-tree"
 dpkg-deb --root-owner-group -Zxz -b "$scratch/deb-tree" "$dir/$deb" >/dev/null
 rechecksum "$dir" "$deb"
@@ -108,25 +105,17 @@ grep -q '^verify-release: same bytes: sum4.exe$' "$scratch/said" || fail "the re
 
 # A file changed, its checksums left as they were: each record that it no longer matches is
 # named. And a full disk where it builds is named (TMPDIR on a small one, in a namespace).
-dir=$(copy changed)
+dir=$(copy_of "$release" changed)
 echo >>"$dir/sum4"
 refused "a changed program" "DIFFERS: sum4 does not match sum4.sha256" verify "$dir"
 for kind in md5 sha1 sha256; do
     says "DIFFERS: sum4 is not the file that the buildinfo records ($kind)" "$scratch/said" ||
         fail "a changed program: its $kind in the buildinfo was not compared"
 done
-if unshare --user --map-root-user --mount true 2>/dev/null; then
-    # shellcheck disable=SC2016 # for the shell in the namespace
-    refused "a full disk" "the disk is full where it builds: $scratch/small" \
-        unshare --user --map-root-user --mount sh -c 'mkdir "$1" && mount -t tmpfs -o size=1m tmpfs "$1" &&
-            TMPDIR=$1 "$2/verify-release" "$3"' _ "$scratch/small" "$tree" "$release"
-else
-    echo "left out: a full disk, for want of user namespaces to mount a small one in"
-fi
+on_full_disk "the disk is full where it builds: $scratch/small" "$tree/verify-release" "$release"
 
 # A release made with SOURCE_DATE_EPOCH, which its buildinfo records, verifies.
-SOURCE_DATE_EPOCH=1800000000 "$tree/make-release" "$scratch/dated" >"$scratch/make.log" 2>&1 ||
-    { cat "$scratch/make.log"; fail "make-release with SOURCE_DATE_EPOCH failed"; }
+release "$tree" "$scratch/dated" SOURCE_DATE_EPOCH=1800000000 || true
 grep -qx ' SOURCE_DATE_EPOCH="1800000000"' "$scratch/dated/$buildinfo" ||
     fail "the buildinfo does not record SOURCE_DATE_EPOCH"
 if verify "$scratch/dated" >"$scratch/said" 2>&1; then
