@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Start-up cost of the program against a plain C peer and a static write-only floor:
 # instructions executed (callgrind), wall time per run (hyperfine) and file size. The program
-# that the .deb installs (hardened, bound now, stripped) is measured against the peer built with
-# the same flags.
+# as the .deb has it (Debian's flags: hardened, bound now; stripped as debhelper strips it) is
+# measured against the peer built with the same flags.
 # usage: bench/startup.sh [--quick]   (--quick: few timed runs, to check that the bench still works)
-# It needs valgrind, hyperfine, gcc, dpkg-dev and file: `bash .ci/run bench` installs them.
+# It needs valgrind, hyperfine, gcc and dpkg-dev: `bash .ci/run bench` installs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,21 +13,19 @@ runs=2000 warmup=200
 
 progress() { printf '>> %s\n' "$*" >&2; }
 
-# Each preset's program alone, in a folder of the benchmark's: the package preset's with the
-# .deb, which needs dpkg-dev and file; no tests, so none of their tools.
+# Each preset's program alone, in a folder of the benchmark's: the package preset's with Debian's
+# flags, which needs dpkg-dev; no tests, so none of their tools.
 out=bench/out
 mkdir -p "$out"
 for preset in release static package; do
     progress "building the $preset preset"
     {
         cmake --preset "$preset" -B "$out/$preset" -DBUILD_TESTING=OFF &&
-            cmake --build "$out/$preset" &&
-            { [ "$preset" != package ] || (cd "$out/$preset" && cpack); }
+            cmake --build "$out/$preset"
     } >"$out/$preset.log" 2>&1 || { cat "$out/$preset.log" >&2; exit 1; }
 done
-progress "unpacking the program that the .deb installs"
-rm -rf "$out/deb"
-dpkg-deb -x "$out"/package/sum4_*.deb "$out/deb"
+# As dh_strip strips a program.
+strip --remove-section=.comment --remove-section=.note -o "$out/sum4-deb" "$out/package/sum4"
 
 progress "building the peers and the floor"
 gcc -O2 -o "$out/peer" bench/peer.c
@@ -40,7 +38,7 @@ gcc $(cache CMAKE_CXX_FLAGS) $(cache CMAKE_EXE_LINKER_FLAGS) \
 
 # Each program, and the peer its first ratio is to.
 names=(peer floor default static peer-deb deb)
-progs=("$out/peer" "$out/floor" "$out/release/sum4" "$out/static/sum4" "$out/peer-deb" "$out/deb/usr/bin/sum4")
+progs=("$out/peer" "$out/floor" "$out/release/sum4" "$out/static/sum4" "$out/peer-deb" "$out/sum4-deb")
 declare -A peer_of=([peer-deb]=4 [deb]=4)
 
 declare -A instr size

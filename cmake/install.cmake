@@ -22,21 +22,13 @@ install(CODE "execute_process(COMMAND \"${TOOL_SH}\" \"${PROJECT_SOURCE_DIR}/pac
                   message(FATAL_ERROR \"cannot make the directories in ${root}\")
               endif()")
 install(TARGETS sum4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Stripped, where it is, as Debian strips a program: of the compiler's notes too.
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-                  execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment
-                                          --remove-section=.note
-                                          \"${root}/${CMAKE_INSTALL_BINDIR}/sum4\"
-                                  RESULT_VARIABLE status)
-                  if(NOT status EQUAL 0)
-                      message(FATAL_ERROR \"cannot strip ${root}/${CMAKE_INSTALL_BINDIR}/sum4\")
-                  endif()
-              endif()")
-
-# Debian wants a copyright file in every package; the manual page and the changelog where they
-# are made.
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(have_docs)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sum4.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sum4.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+# The copyright file and changelog, as the Debian package has them; its own build leaves them
+# to debhelper, which installs them from debian/.
+option(SUM4_INSTALL_DOCS "Install the copyright file and the changelog" ON)
+if(SUM4_INSTALL_DOCS)
+    install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${PROJECT_SOURCE_DIR}/debian/changelog
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

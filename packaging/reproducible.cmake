@@ -4,9 +4,8 @@
 # - by cpack, on the packages it has just made, before it writes their checksums. CPack 3.25
 #   lets the builder's machine into them (modes cut by the umask, the builder's user and group,
 #   the file system's order of entries, zip times in local time), so each is made again from
-#   what it holds, with the tool that makes that kind of archive reproducibly: dpkg-deb
-#   --root-owner-group for the .deb, GNU tar for the tarball, strip-nondeterminism for the zip
-#   (which also writes times in UTC);
+#   what it holds, with the tool that makes that kind of archive reproducibly: GNU tar for the
+#   tarball, strip-nondeterminism for the zip (which also writes times in UTC);
 # - as `cmake -D source_tree=DIR -D commit=ID -D output=FILE -P reproducible.cmake`, for the
 #   source release: what DIR holds (the commit's files, under one top folder), as FILE (.tar.gz),
 #   which names the commit as git archive does, in a pax header that `git get-tar-commit-id`
@@ -43,16 +42,7 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     set(tree ${package}.tree)
     file(REMOVE_RECURSE ${tree})
     file(MAKE_DIRECTORY ${tree})
-    if(package MATCHES "\\.deb$")
-        # dpkg-deb only brings times newer than SOURCE_DATE_EPOCH down to it.
-        execute_process(COMMAND ${TOOL_DPKG_DEB} --raw-extract ${package} ${tree}
-                        COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(COMMAND ${TOOL_CHMOD} -R u=rwX,go=rX ${tree} COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(COMMAND ${TOOL_FIND} ${tree} -exec ${TOOL_TOUCH} -h -d @${epoch} {} +
-                        COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(COMMAND ${TOOL_DPKG_DEB} --root-owner-group -Zgzip -z9 --build ${tree} ${package}
-                        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-    elseif(package MATCHES "\\.tar\\.gz$")
+    if(package MATCHES "\\.tar\\.gz$")
         execute_process(COMMAND ${TOOL_TAR} -xmzf ${package} -C ${tree} COMMAND_ERROR_IS_FATAL ANY)
         tar_gz(${tree} ${package})
     elseif(package MATCHES "\\.zip$")

@@ -26,7 +26,7 @@ if (
     export DEB_BUILD_OPTIONS=noopt DEB_CXXFLAGS_APPEND=-DINJECTED CXXFLAGS=-O0 LDFLAGS=-Wl,-O0
     export XDG_CONFIG_HOME=$config GIT_CONFIG_GLOBAL=$config/gitconfig
     export GIT_CONFIG_COUNT=1 GIT_CONFIG_KEY_0=core.attributesFile GIT_CONFIG_VALUE_0=$config/git/attributes
-    cmake --preset package && cmake --build --preset package && cpack --preset package &&
+    cmake --preset package && cmake --build --preset package && (cd build/package && cpack) &&
         grep -q -- '-O0' build/package/CMakeCache.txt # what the release must not take
 ) >"$scratch/package.log" 2>&1; then
     (umask 077 && release "$tree" "$scratch/settings" PATH="$wrappers:$PATH" \

@@ -17,7 +17,7 @@ refused "SUM4_REQUIRE_TESTS with no test tools" \
     "The unit test needs GoogleTest, which is not found (on Debian: apt-get install libgtest-dev)" \
     "${bare[@]}" -B "$scratch/b1" -DSUM4_REQUIRE_TESTS=ON -DBUILD_TESTING=ON
 refused "SUM4_REQUIRE_PACKAGES with no packaging tools" \
-    "needs dpkg-parsechangelog, gzip, which is not found (on Debian: apt-get install dpkg-dev gzip)" \
+    "The manual page needs dpkg-parsechangelog, which is not found (on Debian: apt-get install dpkg-dev)" \
     "${bare[@]}" -B "$scratch/b2" -DSUM4_REQUIRE_PACKAGES=ON -DBUILD_TESTING=OFF
 # Every tool that is wanted and missing is named before the configure stops, with one line that
 # installs them all.
@@ -27,7 +27,7 @@ all=$(tr -s '\n ' ' ' <"$scratch/said" | sed -n 's/.*all of them: \(sudo apt-get
 for package in libgtest-dev strace dpkg-dev groff-base; do
     [[ " $all " = *" $package "* ]] || fail "many tools missing: the one install line has no $package: $all"
 done
-says "The Debian package needs" "$scratch/said" && says "The unit test needs GoogleTest" "$scratch/said" ||
+says "The Linux tarball needs" "$scratch/said" && says "The unit test needs GoogleTest" "$scratch/said" ||
     fail "many tools missing: not every part that wants one is named"
 refused "a compiler that is not there" \
     "This build needs clang++, which is not found (on Debian: apt-get install clang)" \
@@ -44,12 +44,12 @@ refused "the package build's flags with no dpkg-buildflags" \
 ! grep -q 'build program' "$scratch/said" || fail "the package build with no dpkg-buildflags: CMake's noise of a build program"
 refused "the changelog read with no dpkg-parsechangelog" \
     "for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" \
-    env -i PATH="$bin" cmake -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -D changelog="$tree/packaging/changelog" \
+    env -i PATH="$bin" cmake -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -D changelog="$tree/debian/changelog" \
     -D name=sum4 -P "$tree/packaging/release.cmake"
 
 # Without the switches, each part is left out, saying what to install.
 if "${bare[@]}" -B "$scratch/b6" >"$scratch/b6.log" 2>&1; then
-    for words in "The manual page and the gzipped changelog: left out, for want of dpkg-parsechangelog, gzip (on Debian: apt-get install dpkg-dev gzip)" \
+    for words in "The manual page: left out, for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" \
         "The unit test: left out, for want of GoogleTest (on Debian: apt-get install libgtest-dev)" \
         "The test program.args: left out, for want of bash (on Debian: apt-get install bash)"; do
         grep -qF -- "$words" "$scratch/b6.log" || fail "without the switches, no line '$words'"

@@ -13,8 +13,9 @@ if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
     umask 077 && cmake --install build/release --prefix "$prefix") >"$scratch/install.log" 2>&1; then
     "$prefix/bin/sum4" >"$scratch/out" || fail "the installed program failed"
     printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | sed -n 1,3p)"
-    zcat "$prefix/share/man/man1/sum4.1.gz" | grep -c '^\.SH NAME' >/dev/null || fail "no manual page is installed"
-    [ -f "$prefix/share/doc/sum4/copyright" ] || fail "no copyright file is installed"
+    grep -q '^\.SH NAME' "$prefix/share/man/man1/sum4.1" || fail "no manual page is installed"
+    [ -f "$prefix/share/doc/sum4/copyright" ] && [ -f "$prefix/share/doc/sum4/changelog" ] ||
+        fail "no copyright file and changelog are installed"
     wrong=$(find "$prefix" -type d ! -perm 0755)
     [ -z "$wrong" ] || fail "installed folders that are not 0755 under umask 077: $wrong"
     pass "installed under umask 077 to a path with a space"
@@ -25,7 +26,7 @@ fi
 
 [ "$(locale -a 2>/dev/null | grep -cix 'xx_YY.utf-\{0,1\}8')" = 0 ] || { fail "the machine has the locale xx_YY"; finish; }
 if (cd "$tree" && export LANG=xx_YY.UTF-8 LC_ALL=xx_YY.UTF-8 && cmake --preset package &&
-    cmake --build --preset package && cpack --preset package) >"$scratch/package.log" 2>&1; then
+    cmake --build --preset package && cd build/package && cpack) >"$scratch/package.log" 2>&1; then
     pass "configured, built and packaged in the locale xx_YY.UTF-8, which the machine lacks"
 else
     fail "the package build in a locale that the machine lacks failed:"

@@ -36,7 +36,7 @@ if [ $status != 0 ]; then
     sed 's/^/    /' "$scratch/steps.log"
     finish
 fi
-maintainer=$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Maintainer)
+maintainer=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Maintainer)
 signed=$(dpkg-deb -f "$scratch/out/sum4_9.8.7_$(dpkg --print-architecture).deb" Maintainer)
 [ "$signed" = "$maintainer" ] || fail "the release is signed as $signed, not $maintainer"
 mkdir "$scratch/zip"

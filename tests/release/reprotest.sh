@@ -2,7 +2,7 @@
 # reprotest builds twice from a copy of the tree, the second time with the build path,
 # environment, kernel, ASLR, CPU count, time, file order, host and domain name, home, locale,
 # PATH, time zone and umask all changed, and compares what is built with diffoscope: for the
-# package presets' own builds, which the variations of the environment all reach, and for the
+# Debian build, which the variations of the environment all reach, and for the
 # release, which make-release builds in a clean environment of its own, so that they reach only
 # what it does before (its temporary folders are put in the tree's build/, so that the build path
 # and the file order reach its builds). It cannot change the user (run other_user for that);
@@ -16,12 +16,15 @@ vary=+all,-user_group
 unshare -r --uts true 2>/dev/null || { echo "no user namespaces: host and domain name stay"; vary+=,-domain_host; }
 [ -r /dev/fuse ] && [ -w /dev/fuse ] || { echo "no FUSE: the file order stays"; vary+=,-fileordering; }
 cd "$tree"
+# The Debian build as a Debian developer runs it (without its tests, which faketime would
+# disturb), with the tarball and the zip that it makes beside the .deb.
 if reprotest --vary="$vary" --min-cpus=2 \
-    'for p in package package-linux; do cmake --preset $p >/dev/null && cmake --build --preset $p && cpack --preset $p || exit; done' \
-    'build/package/*.deb build/package-linux/*.tar.gz' >"$scratch/packages.log" 2>&1; then
-    pass "the package presets' builds are the same bytes under every variation"
+    'DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -Pnocheck && mkdir -p build/debian &&
+     cp ../sum4_*.deb ../sum4-*-Linux.tar.gz ../sum4-*-win32.zip build/debian/' \
+    'build/debian/*' >"$scratch/packages.log" 2>&1; then
+    pass "the Debian build is the same bytes under every variation"
 else
-    fail "the package presets' builds differ:"
+    fail "the Debian build differs:"
     tail -n 60 "$scratch/packages.log" | sed 's/^/    /'
 fi
 mkdir "$scratch/out"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the files of a release as a user gets them, in the folder that make-release wrote: it holds the seven
+# Checks the files of a release as a user gets them, in the folder that make-release wrote: it holds the ten
 # files of one version, each with its checksum and nothing else; the loose programs are the
 # packages' own; the buildinfo is a deb-buildinfo(5) file that Debian's own parser reads, which
 # records the commit, this machine's toolchain, whole, and every file; each package
@@ -49,21 +49,24 @@ no_stamp() { [ "$(head -c8 "$1" | hex)" = 1f8b080000000000 ]; }
 # crlf FILE: every line, the last one too, ends in CR LF.
 crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | hex)" = 0d0a ]; }
 
-version=$(dpkg-parsechangelog -l "$tree/packaging/changelog" -S Version)
+version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
 deb=$dir/sum4_${version}_$(dpkg --print-architecture).deb
 tgz=$dir/sum4-$version-Linux.tar.gz
 zip=$dir/sum4-$version-win32.zip
 src=$dir/sum4-$version.tar.gz
 programs=("$dir/sum4" "$dir/sum4.exe")
 buildinfo=$dir/sum4_${version}_$(dpkg --print-architecture).buildinfo
+dsc=$dir/sum4_$version.dsc
+changes=$dir/sum4_${version}_$(dpkg --print-architecture).changes
 
-want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo"; do
+want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo" "$dsc" \
+    "$dir/sum4_$version.tar.xz" "$changes"; do
     echo "${file##*/}"; echo "${file##*/}.sha256"; done | LC_ALL=C sort)
 [ "$(cd "$dir" && LC_ALL=C ls)" = "$want_files" ] ||
     bad "$dir holds other files than the release's: $(diff <(echo "$want_files") <(cd "$dir" && LC_ALL=C ls))"
 
 # Every date in them is the release's: the one time that the build took.
-changelog=$tree/packaging/changelog
+changelog=$tree/debian/changelog
 epoch=$(cmake -D "changelog=$changelog" -D name=sum4 -P "$tree/packaging/release.cmake")
 at() { date -u -d "@$epoch" "$@"; }
 # modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
@@ -103,7 +106,7 @@ arch=$(dpkg --print-architecture)
 want_fields="Format: 1.0
 Source: sum4
 Binary: sum4
-Architecture: $arch
+Architecture: $arch source
 Version: $version
 Build-Origin: Debian
 Build-Architecture: $arch
@@ -111,8 +114,10 @@ Build-Date: $(LC_ALL=C at -R)
 X-Build-Suite: $VERSION_CODENAME
 X-Source-Commit: $(git -C "$tree" rev-parse HEAD)
 Environment: 
- LC_ALL=\"C.UTF-8\"${SOURCE_DATE_EPOCH+
- SOURCE_DATE_EPOCH=\"$SOURCE_DATE_EPOCH\"}"
+ DEB_BUILD_OPTIONS=\"nocheck parallel=1\"
+ DEB_BUILD_PROFILES=\"nocheck\"
+ LC_ALL=\"C.UTF-8\"
+ SOURCE_DATE_EPOCH=\"$epoch\""
 # The environment is make-release's own, as far as this dpkg records it (a newer one records TZ).
 got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build-Architecture \
     Build-Date X-Build-Suite X-Source-Commit Environment | grep -vx ' TZ="UTC"') ||
@@ -120,9 +125,18 @@ got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build
 [ "$got_fields" = "$want_fields" ] ||
     bad "the buildinfo's fields are not the release's: $(diff <(echo "$want_fields") <(echo "$got_fields"))"
 depends=$(fields Installed-Build-Depends | sed -n 's/^ \([^ ]*\) (= \(.*\)),\{0,1\}$/\1 \2/p')
-# (CMake's libarchive, whose name differs between Debian releases, comes with the closure below.)
-for pkg in cmake ninja-build git g++-mingw-w64-i686-posix mingw-w64-common strip-nondeterminism \
-    libarchive-zip-perl linux-libc-dev zlib1g dpkg-dev gzip tar; do
+# Every package that Build-Depends names for a build without tests, as Dpkg::Deps reads it, the
+# compiler's, whatever its version, and those that its tools run. (CMake's libarchive, whose name
+# differs between Debian releases, comes with the closure below.)
+build_depends=$(perl -MDpkg::Control::Info -MDpkg::Deps -e '
+    my $source = Dpkg::Control::Info->new($ARGV[0])->get_source();
+    my $deps = deps_parse($source->{"Build-Depends"}, build_dep => 1, reduce_profiles => 1,
+        build_profiles => ["nocheck"]);
+    print join(" ", map { $_->{package} =~ s/^debhelper-compat$/debhelper/r } $deps->get_deps()), "\n"' \
+    "$tree/debian/control")
+compiler=$(dpkg-query -S "$(realpath "$(command -v g++)")" | sed 's/: .*//')
+for pkg in $build_depends "$compiler" g++-mingw-w64-i686-posix mingw-w64-common libarchive-zip-perl \
+    linux-libc-dev zlib1g dpkg-dev gzip tar; do
     # The native (or architecture-free) one, where another architecture's is installed too.
     here_version=$(dpkg-query -W -f='${binary:Package} ${Version}\n' "$pkg" |
         awk -v p="$pkg" -v a="$arch" '$1 == p || $1 == p ":" a { print $2 }')
@@ -175,22 +189,50 @@ zcat "$root/usr/share/man/man1/sum4.1.gz" | has "^\.TH SUM4 1 \"$(at +%F)\" " ||
 zcat "$root/usr/share/doc/sum4/changelog.gz" | cmp -s - "$changelog" ||
     bad "the .deb's changelog is not the source's"
 tar_entries "the .deb" < <(dpkg-deb --fsys-tarfile "$deb")
+tar_entries "the .deb's control" < <(dpkg-deb --ctrl-tarfile "$deb")
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | has -E '^libc6( |$)' || bad "the .deb does not depend on libc6"
-# lintian, Debian's own check of a package against its policy, has nothing to say about it, not
-# even at its most pedantic. It warns on stderr when run as root; what it finds goes to stdout.
-# It leaves scratch files in TMPDIR, so it gets one that goes with the rest.
-said=$(TMPDIR=$tmp lintian --pedantic --display-info "$deb" 2>/dev/null) || bad "lintian failed"
-[ -z "$said" ] || bad "lintian finds fault with the .deb: $said"
+# lintian, Debian's own check of a package against its policy, has nothing to say about the
+# upload (the source package and the .deb), not even at its most pedantic. It warns on stderr
+# when run as root; what it finds goes to stdout. It leaves scratch files in TMPDIR, so it gets
+# one that goes with the rest.
+said=$(TMPDIR=$tmp lintian --pedantic --display-info "$changes" 2>/dev/null) || bad "lintian failed"
+[ -z "$said" ] || bad "lintian finds fault with the upload: $said"
+
+# The source package: dpkg-source checks the .dsc's checksums as it unpacks it, and it holds the
+# commit's files, with their modes, but git's own (.gitignore), which dpkg-source leaves out.
+if dpkg-source --no-copy -x "$dsc" "$tmp/dsc" >"$tmp/dsc.log" 2>&1; then
+    got=$(cd "$tmp/dsc" && find . -type f -printf '%m %P\n' | LC_ALL=C sort)
+    want=$(git -C "$tree" ls-tree -r HEAD | awk -F '\t' '$2 !~ /(^|\/)\.git/ {
+        print (substr($1, 1, 6) == "100755" ? 755 : 644), $2 }' | LC_ALL=C sort)
+    [ "$got" = "$want" ] ||
+        bad "the source package holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
+else
+    bad "dpkg-source cannot unpack the .dsc: $(cat "$tmp/dsc.log")"
+fi
+# The .changes lists the upload: the source package, the .deb, the tarball, the zip and the
+# buildinfo, each with the checksums of the file beside it.
+listed=$(perl -MDpkg::Control -MDpkg::Checksums -e '
+    my $c = Dpkg::Control->new(type => CTRL_FILE_CHANGES);
+    $c->load($ARGV[0]);
+    my $sums = Dpkg::Checksums->new();
+    $sums->add_from_control($c);
+    for my $file (sort $sums->get_files()) {
+        my $there = Dpkg::Checksums->new();
+        $there->add_from_file("$ARGV[1]/$file", key => $file);
+        print $file, ($sums->get_checksum($file, "sha256") eq $there->get_checksum($file, "sha256") ? "" : " (other bytes)"), "\n";
+    }' "$changes" "$dir" 2>&1) || bad "Dpkg::Control cannot read the .changes: $listed"
+want=$(for file in "$deb" "$tgz" "$zip" "$buildinfo" "$dsc" "$dir/sum4_$version.tar.xz"; do echo "${file##*/}"; done | LC_ALL=C sort)
+[ "$listed" = "$want" ] || bad "the .changes does not list the upload as it is: $(diff <(echo "$want") <(echo "$listed"))"
 
 # The tarball: one top folder, and the same program.
 mkdir "$tmp/tgz"
 tar -xmzf "$tgz" -C "$tmp/tgz"
 top=$tmp/tgz/sum4-$version-Linux
 [ "$(files "$tmp/tgz")" = "./sum4-$version-Linux/bin/sum4
-./sum4-$version-Linux/share/doc/sum4/changelog.gz
+./sum4-$version-Linux/share/doc/sum4/changelog
 ./sum4-$version-Linux/share/doc/sum4/copyright
-./sum4-$version-Linux/share/man/man1/sum4.1.gz" ] || bad "the tarball holds: $(files "$tmp/tgz")"
+./sum4-$version-Linux/share/man/man1/sum4.1" ] || bad "the tarball holds: $(files "$tmp/tgz")"
 prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
 # Static, so that it runs on a Linux whose C library is older than the builder's.
 readelf -lW "$top/bin/sum4" | has -E '^ +(INTERP|DYNAMIC) ' && bad "the tarball's sum4 is not linked statically"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The source tarball, unpacked alone with a git on PATH that fails, builds and passes the tests,
-# asking nothing of git, and its package builds make the release's packages; its files, made a
-# commit of their own (of another time) in a new repository, make the same release, but for
-# the source tarball and the buildinfo, which name that other commit.
+# The source tarball, unpacked alone with a git on PATH that fails, and the source package,
+# unpacked by dpkg-source from the .dsc, each build the release's packages with Debian's own
+# `dpkg-buildpackage -us -uc -b`, its tests passing, asking nothing of git; the tarball's
+# files, made a commit of their own (of another time) in a new repository, make the same
+# release, but for the source tarball, the buildinfo and the .changes, which name that other
+# commit.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
@@ -16,23 +18,24 @@ printf '#!/bin/sh\necho "git: not here" >&2\nexit 127\n' >"$fakes/git"
 chmod +x "$fakes/git"
 tar -xzf "$tarball" -C "$scratch/alone"
 alone=$(echo "$scratch/alone"/sum4-*)
-if (
-    cd "$alone"
-    export PATH=$fakes:$PATH
-    for preset in dev package package-linux; do
-        cmake --preset $preset && cmake --build --preset $preset || exit
-        [ $preset != dev ] || ctest --preset dev || exit
-        [ $preset = dev ] || cpack --preset $preset || exit
-    done
-) >"$scratch/alone.log" 2>&1; then
-    for file in "$alone"/build/package/*.deb "$alone"/build/package-linux/*.tar.gz; do
-        cmp -s "$file" "$scratch/plain/${file##*/}" || fail "${file##*/}, from the tarball alone, is not the release's"
-    done
-    pass "the tarball alone builds, passes the tests and makes the release's packages"
-else
-    fail "the tarball alone did not build and pass the tests:"
-    tail -n 40 "$scratch/alone.log" | sed 's/^/    /'
-fi
+# built TREE WHAT: dpkg-buildpackage -us -uc -b in TREE makes the release's .deb, tarball and zip,
+# byte for byte.
+built() {
+    local tree=$1 what=$2 file
+    if (cd "$tree" && PATH=$fakes:$PATH dpkg-buildpackage -us -uc -b) >"$scratch/built.log" 2>&1; then
+        for file in "$tree"/../sum4_*.deb "$tree"/../sum4-*-Linux.tar.gz "$tree"/../sum4-*-win32.zip; do
+            cmp -s "$file" "$scratch/plain/${file##*/}" || fail "${file##*/}, from $what, is not the release's"
+        done
+        pass "$what builds with dpkg-buildpackage, passes the tests and makes the release's packages"
+    else
+        fail "$what did not build with dpkg-buildpackage:"
+        tail -n 40 "$scratch/built.log" | sed 's/^/    /'
+    fi
+}
+built "$alone" "the source tarball alone"
+mkdir "$scratch/dsc"
+dpkg-source -x "$(echo "$scratch/plain"/sum4_*.dsc)" "$scratch/dsc/sum4" >/dev/null
+built "$scratch/dsc/sum4" "the source package"
 
 mkdir "$scratch/dist"
 tar -xzf "$tarball" -C "$scratch/dist"
@@ -41,8 +44,8 @@ scratch_git "$dist" init -q
 scratch_git "$dist" add -A
 scratch_git "$dist" commit -q --date=@1000000000 -m other
 if release "$dist" "$scratch/dist-out"; then
-    buildinfo=$(cd "$scratch/plain" && echo sum4_*.buildinfo)
+    buildinfo=$(cd "$scratch/plain" && echo sum4_*.buildinfo) changes=$(cd "$scratch/plain" && echo sum4_*.changes)
     same_release "$scratch/plain" "$scratch/dist-out" "${tarball##*/}" "${tarball##*/}.sha256" \
-        "$buildinfo" "$buildinfo.sha256"
+        "$buildinfo" "$buildinfo.sha256" "$changes" "$changes.sha256"
 fi
 finish

@@ -98,7 +98,7 @@ fi
 # The .deb made again from what it holds: other bytes, with every checksum made to match.
 dir=$(copy_of "$release" replaced)
 dpkg-deb -R "$dir/$deb" "$scratch/deb-tree"
-dpkg-deb --root-owner-group -Zxz -b "$scratch/deb-tree" "$dir/$deb" >/dev/null
+dpkg-deb --root-owner-group -Zgzip -b "$scratch/deb-tree" "$dir/$deb" >/dev/null
 rechecksum "$dir" "$deb"
 refused "a replaced .deb whose checksums match" "DIFFERS: $deb is not the file that the commit makes" verify "$dir"
 grep -q '^verify-release: same bytes: sum4.exe$' "$scratch/said" || fail "the replaced .deb: the other files were not compared"
