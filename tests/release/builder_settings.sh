@@ -9,7 +9,7 @@
 
 tree=$scratch/sum4
 scratch_commit "$tree"
-release "$tree" "$scratch/plain" || finish
+plain_release "$tree" "$scratch/plain" || finish
 config=$scratch/config wrappers=$scratch/bin
 mkdir -p "$config/dpkg" "$config/git" "$wrappers"
 git -C "$tree" config core.autocrlf true

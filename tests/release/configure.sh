@@ -60,6 +60,37 @@ else
     sed 's/^/    /' "$scratch/b6.log"
 fi
 
+# A preset that makes no package says nothing of the packages' tools: the release preset leaves
+# out the manual page alone, saying so.
+if (cd "$tree" && env -i PATH="$bin" cmake --preset release -B "$scratch/b12" \
+    -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF) >"$scratch/b12.log" 2>&1; then
+    said=$(grep 'left out' "$scratch/b12.log")
+    [ "$said" = "-- The manual page: left out, for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" ] &&
+        pass "the release preset says what it leaves out of what it makes, and nothing else" ||
+        fail "the release preset says other than that it leaves out the manual page: $said"
+else
+    fail "the release preset's configure failed:"
+    sed 's/^/    /' "$scratch/b12.log"
+fi
+
+# A build dependency that is not installed leaves the checks of the release out, each named as
+# skipped, saying which; it stops a configure that insists on every tool.
+sed -i 's/^Build-Depends: /&sum4-no-such-package, /' "$tree/debian/control"
+words="for want of the build dependencies sum4-no-such-package (on Debian: apt-get install sum4-no-such-package)"
+refused "the checks of the release with a build dependency missing" \
+    "The checks of the release needs the build dependencies sum4-no-such-package, which is not found" \
+    cmake -S "$tree" -B "$scratch/b10" -DSUM4_RELEASE_CHECKS=ON -DSUM4_REQUIRE_TESTS=ON
+if cmake -S "$tree" -B "$scratch/b11" -DSUM4_RELEASE_CHECKS=ON >"$scratch/b11.log" 2>&1 &&
+    (cd "$scratch/b11" && ctest -L release -V) >"$scratch/b11.ctest" 2>&1; then
+    grep -q "skipped: $words" "$scratch/b11.ctest" && ! grep -q '(Passed)\|Passed ' "$scratch/b11.ctest" &&
+        pass "a build dependency missing: each check of the release skipped, naming it" ||
+        { fail "a build dependency missing: the checks were not each skipped, naming it:"; sed 's/^/    /' "$scratch/b11.ctest"; }
+else
+    fail "the configure with a build dependency missing failed:"
+    cat "$scratch/b11.log" "$scratch/b11.ctest" 2>/dev/null | sed 's/^/    /'
+fi
+git -C "$tree" checkout -q debian/control
+
 # CPack's own source package would take whatever the tree holds, build folders too.
 if (cd "$tree" && cmake --preset package -B "$scratch/b8") >"$scratch/b8.log" 2>&1; then
     refused "CPack's source package" "The source release is made by ./make-release, from the commit alone" \

@@ -6,10 +6,11 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
-[ -r /dev/fuse ] && [ -w /dev/fuse ] || skip "FUSE cannot be mounted here: no /dev/fuse to use"
+[ -e /dev/fuse ] || skip "FUSE cannot be mounted here: there is no /dev/fuse"
+[ -r /dev/fuse ] && [ -w /dev/fuse ] || skip "FUSE cannot be mounted here: this user cannot open /dev/fuse"
 tree=$scratch/sum4
 scratch_commit "$tree"
-release "$tree" "$scratch/plain" || finish
+plain_release "$tree" "$scratch/plain" || finish
 mkdir "$scratch/in-order" "$scratch/reversed"
 disorderfs --quiet --reverse-dirents=yes --shuffle-dirents=no "$scratch/in-order" "$scratch/reversed" ||
     skip "disorderfs cannot mount here"

@@ -4,8 +4,16 @@
 # tree as it is, uncommitted changes included, as a commit of a scratch repository, and a
 # release made from it.
 # Environment: SUM4_SOURCE_DIR, the top of the sources (the working tree to check).
-set -euo pipefail
+set -eEuo pipefail
 export LC_ALL=C.UTF-8
+# A command that fails where the check did not expect it stops the check: it is named, with
+# its file and line, as a failure of the check's own (what it said is above).
+unexpected() {
+    local status=$?
+    printf 'FAIL: %s, line %s: "%s" exited with status %s, which the check did not expect\n' \
+        "$(basename -- "${BASH_SOURCE[1]:-$0}")" "${BASH_LINENO[0]}" "$BASH_COMMAND" "$status"
+}
+trap unexpected ERR
 source_dir=${SUM4_SOURCE_DIR:?the checks are run by ctest, which sets SUM4_SOURCE_DIR}
 checks_dir=$(cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd -P)
 scratch=$(mktemp -d)
@@ -56,13 +64,15 @@ scratch_commit() {
     scratch_git "$dir" add -A
     scratch_git "$dir" commit -q -m "the working tree"
 }
-# scratch_git DIR ARG...: git in DIR, as a user of no settings, with an identity of its own.
+# scratch_git DIR ARG...: git in DIR, as a user of no settings, with an identity of its own and
+# one time, so that the same files make the same commit in every check of a run.
 scratch_git() {
     local dir=$1
     shift
     env -i PATH="$PATH" HOME="$scratch" GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=check \
         GIT_AUTHOR_EMAIL=check@example.org GIT_COMMITTER_NAME=check \
-        GIT_COMMITTER_EMAIL=check@example.org git -C "$dir" "$@"
+        GIT_COMMITTER_EMAIL=check@example.org GIT_AUTHOR_DATE='@1766000000 +0000' \
+        GIT_COMMITTER_DATE='@1766000000 +0000' git -C "$dir" "$@"
 }
 
 # same_release MADE OTHER [FILE...]: OTHER holds the release that MADE holds, every file the
@@ -86,6 +96,18 @@ release() {
     fail "make-release of $tree into $out failed:"
     sed 's/^/    /' "$out.log"
     return 1
+}
+# plain_release TREE OUT: the release of TREE, as a scratch commit, made with nothing set, into
+# OUT: a copy of the one that the fixture release.plain made for the run where it is of the same
+# commit, or made here.
+plain_release() {
+    local tree=$1 out=$2 fixture=${SUM4_FIXTURE_DIR:-}
+    if [ -n "$fixture" ] && [ -d "$fixture/plain" ] &&
+        [ "$(scratch_git "$fixture/sum4" rev-parse HEAD 2>/dev/null)" = "$(scratch_git "$tree" rev-parse HEAD)" ]; then
+        cp -a "$fixture/plain" "$out"
+    else
+        release "$tree" "$out"
+    fi
 }
 # shipped TREE DIR: shipped.sh on the release in DIR, made from TREE, running the zip's program
 # where Wine is.

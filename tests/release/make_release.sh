@@ -9,7 +9,7 @@
 
 tree=$scratch/sum4
 scratch_commit "$tree"
-release "$tree" "$scratch/plain" || finish
+plain_release "$tree" "$scratch/plain" || finish
 
 # A caller whose every setting would reach a tool: each file the same, and nothing of it run.
 # The preloaded library writes down each program that loads it: only the two that start the
@@ -21,8 +21,12 @@ printf '%s\n' '#include <cstdio>' '#include <unistd.h>' \
     "    FILE* f = std::fopen(\"$marker\", \"a\"); if (f) { std::fprintf(f, \"%s\\n\", exe); std::fclose(f); } }" |
     c++ -x c++ -shared -fPIC -o "$scratch/preload.so" -
 printf 'touch %q\n' "$marker" >"$scratch/bash_env"
+# A database of dpkg's own, from the files of the system's that any user can read (its locks
+# are for root alone).
 admin=$scratch/dpkg
-cp -a /var/lib/dpkg "$admin"
+mkdir -p "$admin/info" "$admin/updates"
+cp /var/lib/dpkg/status "$admin/"
+[ ! -r /var/lib/dpkg/arch ] || cp /var/lib/dpkg/arch "$admin/"
 sed -i '/^Package: gzip$/,/^$/s/^Version: .*/Version: 9.99-fake/' "$admin/status"
 if release "$tree" "$scratch/settings" TAR_OPTIONS='--exclude=BUILDING.md --exclude=.ci' GZIP=-1 \
     LD_PRELOAD="$scratch/preload.so" DPKG_ADMINDIR="$admin" BASH_ENV="$scratch/bash_env" \

@@ -5,7 +5,7 @@
 
 tree=$scratch/sum4
 scratch_commit "$tree"
-release "$tree" "$scratch/plain" || finish
+plain_release "$tree" "$scratch/plain" || finish
 dir="$scratch/a path ünïcødé"
 mkdir -p "$dir/tmp"
 git clone -q --no-hardlinks "$tree" "$dir/sum4"

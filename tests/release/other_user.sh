@@ -7,7 +7,7 @@
 [ "$(id -u)" = 0 ] || skip "it needs root, to become a user with no account"
 tree=$scratch/sum4
 scratch_commit "$tree"
-release "$tree" "$scratch/plain" || finish
+plain_release "$tree" "$scratch/plain" || finish
 uid=$(free_uid) home=$scratch/user
 git clone -q --no-hardlinks "$tree" "$home/sum4"
 mkdir "$home/tmp"

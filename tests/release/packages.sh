@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # A release's files are what a user should get, as shipped.sh checks them, and shipped.sh
 # itself fails, saying why, on a release that is wrong: a file that does not match its
-# checksum, and a program that writes to standard error as well as the result.
+# checksum, a program that writes to standard error as well as the result, and an archive
+# whose entries are not in name order.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
 tree=$scratch/sum4
 scratch_commit "$tree"
 release=$scratch/release
-release "$tree" "$release" || finish
+plain_release "$tree" "$release" || finish
 if shipped "$tree" "$release" >"$scratch/said" 2>&1; then
     pass "the release's files are what a user should get: $(tail -n 1 "$scratch/said")"
 else
@@ -26,5 +27,14 @@ tar -xzf "$dir"/sum4-*-Linux.tar.gz -C "$scratch/noisy-tgz"
 printf '#!/bin/sh\nprintf "res is 4800"\necho "a warning" >&2\n' >"$scratch/noisy-tgz"/sum4-*/bin/sum4
 tar -czf "$(echo "$dir"/sum4-*-Linux.tar.gz)" -C "$scratch/noisy-tgz" .
 refused "a program that writes to standard error too" "FAIL: the tarball's sum4 does not print the result" \
+    shipped "$tree" "$dir"
+# The same tarball, its entries in reverse name order.
+dir=$(copy_of "$release" unsorted)
+mkdir "$scratch/unsorted-tgz"
+tgz=$(echo "$dir"/sum4-*-Linux.tar.gz)
+tar -xzf "$tgz" -C "$scratch/unsorted-tgz"
+(cd "$scratch/unsorted-tgz" && find . -mindepth 1 | LC_ALL=C sort -r |
+    tar -czf "$tgz" --no-recursion --owner=0 --group=0 --numeric-owner -T -)
+refused "a tarball whose entries are not in name order" "FAIL: the tarball's entries are not in name order" \
     shipped "$tree" "$dir"
 finish

@@ -76,7 +76,7 @@ rm "$tree/.git/info/attributes"
 
 # An entry that is no release (the changelog's cases are release_date's), a version that the
 # Windows resource cannot hold or that is not MAJOR.MINOR.PATCH, a time out of range, a build
-# that fails and a configure killed by a signal.
+# dependency that is missing, a build that fails and a configure killed by a signal.
 committed "sed -i '1s/) [a-z-]*;/) UNRELEASED;/' debian/changelog"
 writes_nothing "an UNRELEASED entry" "is UNRELEASED" ./make-release "$out"
 committed "sed -i '1s/(1.0.0)/(1.0.4294967297)/' debian/changelog"
@@ -86,6 +86,9 @@ writes_nothing "a version of two parts" "does not begin with an entry for a vers
 committed true
 writes_nothing "a release time that not every package can hold" "is not one that every package can hold" \
     env SOURCE_DATE_EPOCH=315576059 ./make-release "$out"
+committed "sed -i 's/^Build-Depends: /&sum4-no-such-package, /' debian/control"
+writes_nothing "a build dependency that is not installed" \
+    "build dependencies: sum4-no-such-package" ./make-release "$out"
 committed "echo 'int broken(' >>src/sum4.cpp"
 writes_nothing "a build that fails" "the Debian build (dpkg-buildpackage) failed" ./make-release "$out"
 committed "echo 'execute_process(COMMAND sh -c \"kill -KILL 0\")' >>CMakeLists.txt"

@@ -36,8 +36,12 @@ if [ $status != 0 ]; then
     sed 's/^/    /' "$scratch/steps.log"
     finish
 fi
+# Whatever fails from here on, the steps' own output says what they did.
+trap 'unexpected; echo "RELEASING'"'"'s steps said:"; sed "s/^/    /" "$scratch/steps.log"' ERR
+deb=$scratch/out/sum4_9.8.7_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { fail "RELEASING's steps made no ${deb##*/}: $(ls "$scratch/out" 2>&1 | paste -sd' ')"; sed 's/^/    /' "$scratch/steps.log"; finish; }
 maintainer=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Maintainer)
-signed=$(dpkg-deb -f "$scratch/out/sum4_9.8.7_$(dpkg --print-architecture).deb" Maintainer)
+signed=$(dpkg-deb -f "$deb" Maintainer)
 [ "$signed" = "$maintainer" ] || fail "the release is signed as $signed, not $maintainer"
 mkdir "$scratch/zip"
 (cd "$scratch/zip" && cmake -E tar xf "$scratch/out/sum4-9.8.7-win32.zip")
@@ -48,4 +52,5 @@ else
     fail "the 9.8.7 release's sum4.exe does not say what it is:"
     sed 's/^/    /' "$scratch/exe.log"
 fi
+[ "$failures" = 0 ] || { echo "RELEASING's steps said:"; sed 's/^/    /' "$scratch/steps.log"; }
 finish

@@ -195,8 +195,15 @@ dpkg-deb -f "$deb" Depends | has -E '^libc6( |$)' || bad "the .deb does not depe
 # lintian, Debian's own check of a package against its policy, has nothing to say about the
 # upload (the source package and the .deb), not even at its most pedantic. It warns on stderr
 # when run as root; what it finds goes to stdout. It leaves scratch files in TMPDIR, so it gets
-# one that goes with the rest.
+# one that goes with the rest. Left out are the tags that say only that this lintian is of
+# another Debian release than those the package is for: an older one knows no newer policy; a
+# newer one asks for what Debian 11 and 12 lack (debhelper's compat 14, and fields that its
+# dpkg no longer needs). An override would be unused, and said so, on the other releases, and
+# a lintian that does not know a tag refuses to be told to leave it out.
+version_tags='newer-standards-version|package-uses-old-debhelper-compat-version'
+version_tags+='|redundant-rules-requires-root-no-field|redundant-priority-optional-field'
 said=$(TMPDIR=$tmp lintian --pedantic --display-info "$changes" 2>/dev/null) || bad "lintian failed"
+said=$(awk -v tags="^[A-Z]: [^ ]+( source)?: ($version_tags)( |\$)" '$0 !~ tags' <<<"$said")
 [ -z "$said" ] || bad "lintian finds fault with the upload: $said"
 
 # The source package: dpkg-source checks the .dsc's checksums as it unpacks it, and it holds the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The source tarball, unpacked alone with a git on PATH that fails, and the source package,
-# unpacked by dpkg-source from the .dsc, each build the release's packages with Debian's own
-# `dpkg-buildpackage -us -uc -b`, its tests passing, asking nothing of git; the tarball's
+# A clone, the source tarball unpacked alone with a git on PATH that fails, and the source
+# package, unpacked by dpkg-source from the .dsc, each build the release's packages with
+# Debian's own `dpkg-buildpackage -us -uc -b`, its tests passing, asking nothing of git; the tarball's
 # files, made a commit of their own (of another time) in a new repository, make the same
 # release, but for the source tarball, the buildinfo and the .changes, which name that other
 # commit.
@@ -10,7 +10,7 @@
 
 tree=$scratch/sum4
 scratch_commit "$tree"
-release "$tree" "$scratch/plain" || finish
+plain_release "$tree" "$scratch/plain" || finish
 tarball=$(echo "$scratch/plain"/sum4-*[0-9].tar.gz)
 fakes=$scratch/no-git
 mkdir "$scratch/alone" "$fakes"
@@ -32,6 +32,7 @@ built() {
         tail -n 40 "$scratch/built.log" | sed 's/^/    /'
     fi
 }
+built "$tree" "a clone"
 built "$alone" "the source tarball alone"
 mkdir "$scratch/dsc"
 dpkg-source -x "$(echo "$scratch/plain"/sum4_*.dsc)" "$scratch/dsc/sum4" >/dev/null
