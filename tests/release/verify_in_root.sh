@@ -11,7 +11,7 @@ unshare --user --map-root-user true 2>/dev/null ||
     skip "no user namespace can be made here (a chroot, or a container that forbids them)"
 tree=$scratch/sum4
 scratch_commit "$tree"
-release "$tree" "$scratch/release" || finish
+plain_release "$tree" "$scratch/release" || finish
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then
@@ -27,7 +27,7 @@ if [ "$(id -u)" = 0 ]; then
     as_user=(unshare --mount --propagation private sh -c 'mount --bind "$0" /etc && exec "$@"' "$scratch/etc"
         setpriv --reuid="$uid" --regid="$uid" --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/tmp")
 fi
-if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root "$scratch/release" >"$scratch/said" 2>&1; then
+if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/said" 2>&1; then
     grep -q '^verify-release: building in a new root of Debian' "$scratch/said" ||
         fail "it did not say that it built in a root"
     pass "verified in a new root, as $("${as_user[@]}" id -un 2>/dev/null || id -un)"

@@ -10,7 +10,7 @@
 tree=$scratch/sum4
 scratch_commit "$tree"
 release=$scratch/release
-release "$tree" "$release" || finish
+plain_release "$tree" "$release" || finish
 buildinfo=$(cd "$release" && echo sum4_*.buildinfo)
 deb=$(cd "$release" && echo sum4_*.deb)
 marker=$scratch/ran # what a forgery that runs a command would make
@@ -30,8 +30,11 @@ rechecksum() {
     done
     (cd "$dir" && sha256sum "$buildinfo" >"$buildinfo.sha256")
 }
-# verify DIR: verify-release on DIR, from the clone, bounded in time so that a hang fails.
-verify() { timeout 600 "$tree/verify-release" "$1"; }
+# verify [OPTION...] DIR: verify-release on DIR, from a clone of the tree (whose origin's
+# default branch it trusts), bounded in time so that a hang fails.
+clone=$scratch/clone
+scratch_git "$scratch" clone -q "$tree" "$clone"
+verify() { timeout 600 "$clone/verify-release" "$@"; }
 
 # Forged fields, each with its checksums made to match: refused before anything is built or
 # run, naming the field.
@@ -44,6 +47,7 @@ forgeries=(
     "Checksums-Md5|a file left out|/^Checksums-Md5:\$/{n;d}"
     "X-Source-Commit|a commit that is a ref|s/^X-Source-Commit: .*/X-Source-Commit: HEAD/"
     "Environment|a time that runs a command|s/^ LC_ALL=.*/&\n SOURCE_DATE_EPOCH=\"1;touch\"/"
+    "sets SOURCE_DATE_EPOCH twice|two times|s/^ LC_ALL=.*/&\n SOURCE_DATE_EPOCH=\"1000000000\"/"
     "Architecture|an architecture that is not its name's|s/^Architecture: .*/Architecture: i386/"
     "Version|a version that is not its name's|s/^Version: .*/Version: 9.9.9/"
     "no branch or tag of this clone holds|a commit that the clone lacks|s/^X-Source-Commit: .*/X-Source-Commit: $(printf 'f%.0s' {1..40})/"
@@ -70,6 +74,29 @@ dir=$(copy_of "$release" files)
 rm "$dir/$deb" && mkdir "$dir/$deb"
 refused "a folder in place of the .deb" "$deb is not a regular file" verify "$dir"
 refused "a folder with no buildinfo" "holds no sum4_VERSION_ARCH.buildinfo" verify "$scratch"
+# Too large: a file past the limit (sparse, so that it takes no disk), and a buildinfo that a
+# real one could never be, refused before it is parsed.
+dir=$(copy_of "$release" files)
+truncate -s 104857601 "$dir/sum4.exe"
+refused "a file of more than 100 MiB" "sum4.exe is larger than 100 MiB" verify "$dir"
+dir=$(copy_of "$release" files)
+{ printf 'X-Padding:\n'; head -c 1100000 /dev/zero | tr '\0' x | fold -w 100 | sed 's/^/ /'; } >>"$dir/$buildinfo"
+rechecksum "$dir"
+refused "a buildinfo of more than 1 MiB" "it is larger than 1 MiB" verify "$dir"
+
+# A clone that another user owns, which git refuses to read (safe.directory), is said to be so,
+# by verify-release and by make-release. Only root can make one here.
+if [ "$(id -u)" = 0 ]; then
+    scratch_git "$scratch" clone -q "$tree" "$scratch/theirs"
+    chown -R "$(free_uid)" "$scratch/theirs"
+    refused "a clone that another user owns" "is a clone that another user owns" \
+        timeout 60 "$scratch/theirs/verify-release" "$release"
+    refused "a checkout that another user owns" "is a checkout that another user owns" \
+        timeout 60 "$scratch/theirs/make-release" "$scratch/theirs-out"
+    rm -rf "$scratch/theirs"
+else
+    echo "left out: a clone that another user owns, which only root can make here"
+fi
 
 # Run from the release's own source tarball, it refuses: only a clone is trusted.
 mkdir "$scratch/unpacked"
@@ -102,6 +129,22 @@ dpkg-deb --root-owner-group -Zgzip -b "$scratch/deb-tree" "$dir/$deb" >/dev/null
 rechecksum "$dir" "$deb"
 refused "a replaced .deb whose checksums match" "DIFFERS: $deb is not the file that the commit makes" verify "$dir"
 grep -q '^verify-release: same bytes: sum4.exe$' "$scratch/said" || fail "the replaced .deb: the other files were not compared"
+# Its last line is the verdict.
+[[ $(tail -n 1 "$scratch/said") = "verify-release: the release in "*" is not what its commit makes, as said above" ]] ||
+    fail "the replaced .deb: the last line is no verdict: $(tail -n 1 "$scratch/said")"
+
+# A source tarball whose README clears the screen: diffoscope's account of it reaches the
+# terminal with no control character.
+dir=$(copy_of "$release" escapes)
+src=$(cd "$dir" && echo sum4-*[0-9].tar.gz)
+mkdir "$scratch/escapes-src"
+tar -xzf "$dir/$src" -C "$scratch/escapes-src"
+printf '\033[2J\033[Hverify-release: every shipped file the same bytes\n' >>"$scratch/escapes-src"/sum4-*/README.md
+# The same layout as the genuine one's, so that diffoscope goes as far as the README's text.
+tar -czf "$dir/$src" --sort=name --owner=0 --group=0 --numeric-owner -C "$scratch/escapes-src" "${src%.tar.gz}"
+rechecksum "$dir" "$src"
+refused "a source tarball that writes to the terminal" "DIFFERS: $src is not the file that the commit makes" verify "$dir"
+! grep -q $'\e' "$scratch/said" || fail "a source tarball that writes to the terminal: its control characters were printed"
 
 # A file changed, its checksums left as they were: each record that it no longer matches is
 # named. And a full disk where it builds is named (TMPDIR on a small one, in a namespace).
@@ -112,7 +155,49 @@ for kind in md5 sha1 sha256; do
     says "DIFFERS: sum4 is not the file that the buildinfo records ($kind)" "$scratch/said" ||
         fail "a changed program: its $kind in the buildinfo was not compared"
 done
-on_full_disk "the disk is full where it builds: $scratch/small" "$tree/verify-release" "$release"
+on_full_disk "the disk is full where it builds: $scratch/small" "$clone/verify-release" "$release"
+
+# Only the history that came from the project's repository is trusted: a release of a fork's
+# commit, which the clone fetched with the fork's branches and tags, is refused before anything
+# is built, naming the ref that holds it, and verifies where that ref is trusted on purpose.
+fork=$scratch/fork
+scratch_git "$scratch" clone -q "$tree" "$fork"
+echo "a fork's change" >>"$fork/README.md"
+scratch_git "$fork" commit -q -am "a fork's change"
+scratch_git "$fork" tag v1.0.0
+release "$fork" "$scratch/forked" || true
+scratch_git "$clone" remote add fork "$fork"
+scratch_git "$clone" fetch -q fork
+refused "a release of a fork's commit" "which only refs/remotes/fork/" verify "$scratch/forked"
+grep -q '^verify-release: building' "$scratch/said" && fail "a release of a fork's commit: it went on to build"
+if verify --trust refs/remotes/fork/main "$scratch/forked" >"$scratch/said" 2>&1 ||
+    verify --trust refs/remotes/fork/master "$scratch/forked" >"$scratch/said" 2>&1; then
+    pass "a fork's release, its branch trusted on purpose"
+else
+    fail "a fork's release did not verify with its branch trusted:"
+    sed 's/^/    /' "$scratch/said"
+fi
+scratch_git "$clone" remote remove fork
+scratch_git "$clone" tag -d v1.0.0 >/dev/null
+
+# A release of an older commit of a version than the branch's newest, and one that its tag does
+# not name: it verifies, saying so, beside the verdict.
+echo "a later change" >>"$tree/README.md"
+scratch_git "$tree" commit -q -am "a later change"
+scratch_git "$tree" tag v1.0.0
+scratch_git "$clone" pull -q
+scratch_git "$clone" fetch -q --tags
+if verify "$release" >"$scratch/said" 2>&1; then
+    grep -q "^verify-release: NOTE: a later commit of sum4 1.0.0, $(scratch_git "$tree" rev-parse HEAD), is on " "$scratch/said" &&
+        grep -q "^verify-release: NOTE: the tag v1.0.0 names another commit" "$scratch/said" &&
+        pass "an older commit of its version: verified, and said so" ||
+        { fail "an older commit of its version: not said so:"; sed 's/^/    /' "$scratch/said"; }
+else
+    fail "an older commit of its version did not verify:"
+    sed 's/^/    /' "$scratch/said"
+fi
+scratch_git "$tree" reset -q --hard HEAD^
+scratch_git "$tree" tag -d v1.0.0 >/dev/null
 
 # A release made with SOURCE_DATE_EPOCH, which its buildinfo records, verifies.
 release "$tree" "$scratch/dated" SOURCE_DATE_EPOCH=1800000000 || true
