@@ -24,7 +24,10 @@ if reprotest --vary="$vary" --min-cpus=2 \
     'build/debian/*' >"$scratch/packages.log" 2>&1; then
     pass "the Debian build is the same bytes under every variation"
 else
-    fail "the Debian build differs:"
+    fail "the Debian build differs, or did not build under a variation:"
+    # What the build said of its own failure, which reprotest's long traceback would push out.
+    grep -E '(error|Error|ERROR|FAILED|failed)[: ]' "$scratch/packages.log" | grep -vE 'AutopkgtestError|raise _type' |
+        tail -n 20 | sed 's/^/    /' || true
     tail -n 60 "$scratch/packages.log" | sed 's/^/    /'
 fi
 mkdir "$scratch/out"
