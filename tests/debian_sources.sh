@@ -20,12 +20,7 @@ got=$(sed -n '/^Files: \*$/,/^$/p' "$top/debian/copyright" | sed '${/^$/d}')
 
 # Build-Depends, as apt-get build-dep reads it: what a build without its tests needs, and what the
 # tests need too.
-depends() {
-    perl -MDpkg::Control::Info -MDpkg::Deps -e '
-        my $deps = deps_parse(Dpkg::Control::Info->new($ARGV[0])->get_source()->{"Build-Depends"},
-            build_dep => 1, reduce_profiles => 1, build_profiles => [@ARGV[1 .. $#ARGV]]);
-        print "$_->{package}\n" for $deps->get_deps();' "$top/debian/control" "$@" | LC_ALL=C sort -u
-}
+depends() { sh "$(dirname -- "$0")/build_depends.sh" "$top/debian/control" "$@" | LC_ALL=C sort -u; }
 tests_only=$(LC_ALL=C comm -13 <(depends nocheck) <(depends))
 readme=$(sed -n 's/^ *sudo apt-get update && sudo apt-get install -y --no-install-recommends \(.*\) && cmake --workflow --preset dev$/\1/p' \
     "$top/README.md" | tr ' ' '\n' | LC_ALL=C sort -u)

@@ -7,9 +7,7 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
-namespace=(unshare --mount --propagation private)
-[ "$(id -u)" = 0 ] || namespace=(unshare --user --map-root-user --mount)
-"${namespace[@]}" true 2>/dev/null || skip "no mount namespace can be made here, to mount a tmpfs in"
+"${own_mounts[@]}" true 2>/dev/null || skip "no mount namespace can be made here, to mount a tmpfs in"
 tree=$scratch/sum4
 scratch_commit "$tree"
 # The build tree's file system: where the fixture is, or else this check's own scratch folder.
@@ -19,7 +17,7 @@ disk_tmp=$(mktemp -d -p "$disk" file_system.XXXXXX)
 trap 'rm -rf --one-file-system -- "$disk_tmp" "$scratch"' EXIT
 release "$tree" "$scratch/on-disk" TMPDIR="$disk_tmp" || finish
 # shellcheck disable=SC2016 # for the shell in the namespace
-if "${namespace[@]}" sh -c 'mkdir "$0" && mount -t tmpfs -o size=2g tmpfs "$0" &&
+if "${own_mounts[@]}" sh -c 'mkdir "$0" && mount -t tmpfs -o size=2g tmpfs "$0" &&
     cd "$1" && TMPDIR=$0 exec ./make-release "$2"' "$scratch/tmpfs" "$tree" "$scratch/on-tmpfs" \
     >"$scratch/on-tmpfs.log" 2>&1; then
     types="$(stat -f -c %T "$disk_tmp") and tmpfs"

@@ -119,18 +119,22 @@ shipped() {
 # copy_of RELEASE NAME: a copy of the release folder RELEASE as $scratch/NAME, to make wrong;
 # prints its path.
 copy_of() { rm -rf "${scratch:?}/$2" && cp -a "$1" "$scratch/$2" && echo "$scratch/$2"; }
+# own_mounts: what runs a command in a mount namespace of the check's own, where it may mount
+# and only it sees what it mounts: a plain one for root, a user namespace's for anyone else.
+own_mounts=(unshare --mount --propagation private)
+[ "$(id -u)" = 0 ] || own_mounts=(unshare --user --map-root-user --mount)
 # on_full_disk WORDS COMMAND...: COMMAND, with TMPDIR on a file system of 1 MiB of the check's
-# own ($scratch/small, mounted in a user namespace), fails saying WORDS; left out, saying so,
-# where no user namespace can be made.
+# own ($scratch/small, mounted in its own mount namespace), fails saying WORDS; left out, saying
+# so, where no mount namespace can be made.
 on_full_disk() {
     local words=$1
     shift
-    if ! unshare --user --map-root-user --mount true 2>/dev/null; then
-        echo "left out: a full disk, for want of user namespaces to mount a small one in"
+    if ! "${own_mounts[@]}" true 2>/dev/null; then
+        echo "left out: a full disk, for want of a mount namespace to mount a small one in"
         return
     fi
     # shellcheck disable=SC2016 # for the shell in the namespace
-    refused "a full disk" "$words" unshare --user --map-root-user --mount sh -c \
+    refused "a full disk" "$words" "${own_mounts[@]}" sh -c \
         'mkdir "$0" && mount -t tmpfs -o size=1m tmpfs "$0" && TMPDIR=$0 exec "$@"' "$scratch/small" "$@"
 }
 # snapshot DIR: every entry under DIR with its mode, size and time, and each file's checksum.

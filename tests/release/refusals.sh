@@ -99,12 +99,10 @@ committed true
 # of the check's own (a user namespace's, where this is not root).
 cp -a /etc/dpkg "$scratch/dpkg"
 echo 'STRIP CXXFLAGS -fstack-protector-strong' >>"$scratch/dpkg/buildflags.conf"
-namespace=(unshare --mount --propagation private)
-[ "$(id -u)" = 0 ] || namespace=(unshare --user --map-root-user --mount)
-if "${namespace[@]}" true 2>/dev/null; then
+if "${own_mounts[@]}" true 2>/dev/null; then
     # shellcheck disable=SC2016 # for the shell in the namespace
     writes_nothing "a system buildflags.conf" "takes these flags from settings, not Debian's defaults: CXXFLAGS (system)" \
-        "${namespace[@]}" sh -c 'mount --bind "$0" /etc/dpkg && exec "$@"' "$scratch/dpkg" ./make-release "$out"
+        "${own_mounts[@]}" sh -c 'mount --bind "$0" /etc/dpkg && exec "$@"' "$scratch/dpkg" ./make-release "$out"
 else
     echo "left out: a system buildflags.conf, for want of a mount namespace to put it in"
 fi

@@ -125,15 +125,11 @@ got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build
 [ "$got_fields" = "$want_fields" ] ||
     bad "the buildinfo's fields are not the release's: $(diff <(echo "$want_fields") <(echo "$got_fields"))"
 depends=$(fields Installed-Build-Depends | sed -n 's/^ \([^ ]*\) (= \(.*\)),\{0,1\}$/\1 \2/p')
-# Every package that Build-Depends names for a build without tests, as Dpkg::Deps reads it, the
-# compiler's, whatever its version, and those that its tools run. (CMake's libarchive, whose name
-# differs between Debian releases, comes with the closure below.)
-build_depends=$(perl -MDpkg::Control::Info -MDpkg::Deps -e '
-    my $source = Dpkg::Control::Info->new($ARGV[0])->get_source();
-    my $deps = deps_parse($source->{"Build-Depends"}, build_dep => 1, reduce_profiles => 1,
-        build_profiles => ["nocheck"]);
-    print join(" ", map { $_->{package} =~ s/^debhelper-compat$/debhelper/r } $deps->get_deps()), "\n"' \
-    "$tree/debian/control")
+# Every package that Build-Depends names for a build without tests (debhelper for its compat
+# level), the compiler's, whatever its version, and those that its tools run. (CMake's
+# libarchive, whose name differs between Debian releases, comes with the closure below.)
+build_depends=$(sh "$top_dir/tests/build_depends.sh" "$tree/debian/control" nocheck |
+    sed 's/^debhelper-compat$/debhelper/')
 compiler=$(dpkg-query -S "$(realpath "$(command -v g++)")" | sed 's/: .*//')
 for pkg in $build_depends "$compiler" g++-mingw-w64-i686-posix mingw-w64-common libarchive-zip-perl \
     linux-libc-dev zlib1g dpkg-dev gzip tar; do
