@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # verify-release --in-root, run by an ordinary user with no sudo, makes a fresh root of the
-# Debian release that a release records, with mmdebstrap in user namespaces, builds the release
+# Debian release that a release records, in user namespaces, builds the release
 # there as a user with no rights, and finds every shipped file the same bytes. Run as root, the
 # check gives the work to a user with no account, whose subordinate IDs are written into a copy
 # of /etc seen in a mount namespace of the check's own, and so nowhere else.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
-unshare --user --map-root-user true 2>/dev/null ||
-    skip "no user namespace can be made here (a chroot, or a container that forbids them)"
+# (Root gives the work to a user of the check's own, whose subordinate IDs it writes.)
+if [ "$(id -u)" = 0 ]; then
+    unshare --user --map-root-user true 2>/dev/null ||
+        skip "no user namespace can be made here (a chroot, or a container that forbids them)"
+else
+    why=$(bash "$checks_dir/../../packaging/debian-root" --why-not)
+    [ -z "$why" ] || skip "no root can be made here: $why"
+fi
 tree=$scratch/sum4
 scratch_commit "$tree"
 plain_release "$tree" "$scratch/release" || finish

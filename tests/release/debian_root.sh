@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# packaging/debian-root, which makes every Debian root: the command's status, output and errors
+# come out as they are, the files given go in and out under odd names, the root's /dev/shm is
+# its own, a suite that cannot be had is told apart from a failing command, and an interrupt
+# ends it, saying so, with nothing left in TMPDIR. Skipped, saying why, where no root can be
+# made here.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname -- "$0")/lib.sh"
+
+root_tool=$checks_dir/../../packaging/debian-root
+why=$(bash "$root_tool" --why-not)
+[ -z "$why" ] || skip "no root can be made here: $why"
+mkdir "$scratch/in" "$scratch/tmp"
+odd="an odd 'name'"
+printf 'in\n' >"$scratch/in/$odd"
+# A file of this machine's /dev/shm, which the root must not see, nor add to.
+shm=$(mktemp -p /dev/shm debian-root.XXXXXX)
+trap 'rm -f "$shm" "$shm.inside"; rm -rf --one-file-system -- "$scratch"' EXIT
+status=0
+# shellcheck disable=SC2016 # for the root's shell
+TMPDIR=$scratch/tmp bash "$root_tool" --quiet --copy-in="$scratch/in/$odd" --copy-out="$scratch/out" \
+    --env="SAID=two words" --env="MARK=${shm#/dev/shm/}" bookworm \
+    'cat "/in/an odd '\''name'\''" >"/out/$SAID"; ls "/dev/shm/$MARK" >/out/shm 2>/dev/null
+    touch "/dev/shm/$MARK.inside"
+    echo out; echo err >&2; exit 3' >"$scratch/stdout" 2>"$scratch/stderr" || status=$?
+if [ $status != 3 ]; then
+    fail "the command's status 3 came out as $status:"
+    sed 's/^/    /' "$scratch/stderr"
+else
+    pass "the command's status comes out"
+    [ "$(cat "$scratch/stdout")" = out ] || fail "standard output is not the command's alone: $(od -c "$scratch/stdout" | head -n 3)"
+    grep -qx err "$scratch/stderr" || fail "the command's errors are not on standard error"
+    [ "$(cat "$scratch/out/two words" 2>/dev/null)" = in ] || fail "the file did not go in and out: $(ls "$scratch/out" 2>&1)"
+    [ ! -s "$scratch/out/shm" ] || fail "the root sees this machine's /dev/shm: $(cat "$scratch/out/shm")"
+    [ ! -e "$shm.inside" ] || fail "the root wrote this machine's /dev/shm"
+fi
+refused "a suite that cannot be had" "no root of Debian no-such-suite could be made" \
+    env TMPDIR="$scratch/tmp" bash "$root_tool" --quiet no-such-suite true
+# An interrupt, sent to the process group as a terminal's Ctrl-C is, while mmdebstrap works
+# (perl gives back SIGINT, which a job started with & ignores).
+TMPDIR=$scratch/tmp setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' bash "$root_tool" bookworm 'sleep 600' >"$scratch/int.log" 2>&1 </dev/null &
+pid=$!
+for _ in $(seq 600); do grep -q '^I: ' "$scratch/int.log" && break; sleep 0.1; done
+sleep 2
+kill -INT -- "-$pid"
+status=0
+wait "$pid" || status=$?
+if [ $status = 130 ] && grep -qx 'debian-root: interrupted' "$scratch/int.log"; then
+    pass "interrupted: says so, exit 130"
+else
+    fail "interrupted: exit $status, and it said:"
+    tail -n 20 "$scratch/int.log" | sed 's/^/    /'
+fi
+[ -z "$(ls -A "$scratch/tmp")" ] || fail "left in TMPDIR: $(ls -A "$scratch/tmp")"
+finish
