@@ -116,6 +116,22 @@ shipped() {
     command -v wine >/dev/null || without=(--without-wine)
     bash "$checks_dir/shipped.sh" "${without[@]}" "$@"
 }
+# rechecksum DIR FILE...: the checksums of FILE... in DIR made to match them again, in their
+# .sha256 files and the buildinfo, and the buildinfo's own.
+rechecksum() {
+    local dir=$1 file kind sum buildinfo
+    shift
+    buildinfo=$(cd "$dir" && echo sum4_*.buildinfo)
+    for file; do
+        (cd "$dir" && sha256sum "$file" >"$file.sha256")
+        for kind in md5:32 sha1:40 sha256:64; do
+            for sum in "$file" "$file.sha256"; do
+                sed -i "s/^ [0-9a-f]\{${kind#*:}\} [0-9]* $sum\$/ $("${kind%:*}sum" <"$dir/$sum" | cut -d' ' -f1) $(stat -c %s "$dir/$sum") $sum/" "$dir/$buildinfo"
+            done
+        done
+    done
+    (cd "$dir" && sha256sum "$buildinfo" >"$buildinfo.sha256")
+}
 # copy_of RELEASE NAME: a copy of the release folder RELEASE as $scratch/NAME, to make wrong;
 # prints its path.
 copy_of() { rm -rf "${scratch:?}/$2" && cp -a "$1" "$scratch/$2" && echo "$scratch/$2"; }

@@ -17,7 +17,12 @@ else
 fi
 tree=$scratch/sum4
 scratch_commit "$tree"
-plain_release "$tree" "$scratch/release" || finish
+# A release made with SOURCE_DATE_EPOCH, which the build in the root must be given too, whose
+# buildinfo also records a package that Debian has not (its checksums made to match): it is
+# left out, saying so, and named as the toolchain's difference.
+release "$tree" "$scratch/release" SOURCE_DATE_EPOCH=1800000000 || finish
+sed -i 's/^Installed-Build-Depends:$/&\n sum4-no-such-package (= 1.0-1),/' "$scratch/release"/sum4_*.buildinfo
+rechecksum "$scratch/release"
 
 as_user=()
 if [ "$(id -u)" = 0 ]; then
@@ -34,8 +39,12 @@ if [ "$(id -u)" = 0 ]; then
         setpriv --reuid="$uid" --regid="$uid" --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/tmp")
 fi
 if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/said" 2>&1; then
-    grep -q '^verify-release: building in a new root of Debian' "$scratch/said" ||
-        fail "it did not say that it built in a root"
+    for words in "verify-release: building in a new root of Debian" \
+        "verify-release: sum4-no-such-package: the recorded 1.0-1 cannot be had: Debian's archive has no package of that name" \
+        "    sum4-no-such-package 1.0-1 -"; do
+        grep -qxF -- "$words" "$scratch/said" || grep -qF -- "$words" "$scratch/said" ||
+            fail "no line says \"$words\""
+    done
     pass "verified in a new root, as $("${as_user[@]}" id -un 2>/dev/null || id -un)"
 else
     fail "the release did not verify in a new root:"

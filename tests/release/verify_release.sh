@@ -15,21 +15,6 @@ buildinfo=$(cd "$release" && echo sum4_*.buildinfo)
 deb=$(cd "$release" && echo sum4_*.deb)
 marker=$scratch/ran # what a forgery that runs a command would make
 
-# rechecksum DIR FILE...: the checksums of FILE... in DIR made to match them again, in their
-# .sha256 files and the buildinfo, and the buildinfo's own.
-rechecksum() {
-    local dir=$1 file kind sum
-    shift
-    for file; do
-        (cd "$dir" && sha256sum "$file" >"$file.sha256")
-        for kind in md5:32 sha1:40 sha256:64; do
-            for sum in "$file" "$file.sha256"; do
-                sed -i "s/^ [0-9a-f]\{${kind#*:}\} [0-9]* $sum\$/ $("${kind%:*}sum" <"$dir/$sum" | cut -d' ' -f1) $(stat -c %s "$dir/$sum") $sum/" "$dir/$buildinfo"
-            done
-        done
-    done
-    (cd "$dir" && sha256sum "$buildinfo" >"$buildinfo.sha256")
-}
 # verify [OPTION...] DIR: verify-release on DIR, from a clone of the tree (whose origin's
 # default branch it trusts), bounded in time so that a hang fails.
 clone=$scratch/clone
@@ -40,10 +25,12 @@ verify() { timeout 600 "$clone/verify-release" "$@"; }
 # run, naming the field.
 forgeries=(
     "X-Build-Suite|a suite that is an option|s#^X-Build-Suite: .*#X-Build-Suite: --setup-hook=touch $marker#"
+    "X-Build-Suite|a suite of control characters|s/^X-Build-Suite: .*/X-Build-Suite: \x1b[2J\x07bookworm/"
     "Installed-Build-Depends|a package that is an option|s/^Installed-Build-Depends:\$/&\n -oDPkg::Pre-Invoke::=touch (= 1),/"
     "Installed-Build-Depends|two packages as one|s/^Installed-Build-Depends:\$/&\n git,hello (= 9.9),/"
     "Installed-Build-Depends|a version that is two words|s/^\( cmake (= \)/\1--force-yes /"
     "Checksums-Sha256|a checksum of a path out of the folder|s|^Checksums-Sha256:\$|&\n $(printf '%064d' 0) 1 ../../../../etc/shadow|"
+    "names a file that is no file of the release|a checksum of a path out of the folder in place of a file's|/^Checksums-Sha256:\$/,/^[^ ]/s# sum4\.exe\$# ../../../../etc/hostname#"
     "Checksums-Md5|a file left out|/^Checksums-Md5:\$/{n;d}"
     "X-Source-Commit|a commit that is a ref|s/^X-Source-Commit: .*/X-Source-Commit: HEAD/"
     "Environment|a time that runs a command|s/^ LC_ALL=.*/&\n SOURCE_DATE_EPOCH=\"1;touch\"/"
@@ -67,6 +54,9 @@ done
 dir=$(copy_of "$release" files)
 ln -sf /dev/zero "$dir/sum4"
 refused "the program as a symlink to /dev/zero" "sum4 is not a regular file" verify "$dir"
+dir=$(copy_of "$release" files)
+mv "$dir/sum4" "$scratch/sum4.real" && ln -s "$scratch/sum4.real" "$dir/sum4"
+refused "the program as a symlink to the genuine one" "sum4 is not a regular file" verify "$dir"
 dir=$(copy_of "$release" files)
 rm "$dir/sum4.exe" && mkfifo "$dir/sum4.exe"
 refused "a FIFO in place of sum4.exe" "sum4.exe is not a regular file" verify "$dir"
@@ -132,6 +122,67 @@ grep -q '^verify-release: same bytes: sum4.exe$' "$scratch/said" || fail "the re
 # Its last line is the verdict.
 [[ $(tail -n 1 "$scratch/said") = "verify-release: the release in "*" is not what its commit makes, as said above" ]] ||
     fail "the replaced .deb: the last line is no verdict: $(tail -n 1 "$scratch/said")"
+
+# Interrupted while diffoscope says how the .deb differs, as a terminal's Ctrl-C does it (to the
+# process group; perl gives back SIGINT, which a job started with & ignores): it stops, saying
+# so, and leaves nothing in TMPDIR.
+if command -v diffoscope >/dev/null; then
+    mkdir "$scratch/int-tmp"
+    TMPDIR=$scratch/int-tmp setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' \
+        "$clone/verify-release" "$dir" >"$scratch/said" 2>&1 </dev/null &
+    pid=$!
+    for _ in $(seq 3000); do pgrep -s "$pid" -f diffoscope >/dev/null && break; sleep 0.1; done
+    kill -INT -- "-$pid"
+    status=0
+    wait "$pid" || status=$?
+    if [ $status = 130 ] && [ "$(tail -n 1 "$scratch/said")" = "verify-release: interrupted" ] &&
+        [ -z "$(ls -A "$scratch/int-tmp")" ]; then
+        pass "interrupted during diffoscope: it says so, exit 130, nothing left"
+    else
+        fail "interrupted during diffoscope: exit $status, left $(ls -A "$scratch/int-tmp"), and it said:"
+        tail -n 5 "$scratch/said" | sed 's/^/    /'
+    fi
+else
+    echo "left out: an interrupt during diffoscope, which is not installed"
+fi
+
+# A zip bomb: the zip's program followed by 300 MiB of zeros, 1.5 MB packed (streamed, never on
+# a disk). diffoscope stops at its bounds, saying which, and the files are still named as
+# differing; verify-release runs with TMPDIR on a tmpfs of the check's own, larger than the
+# bomb, so that only its own bounds can stop diffoscope.
+if command -v diffoscope >/dev/null && "${own_mounts[@]}" true 2>/dev/null; then
+    bomb=$(copy_of "$release" bomb)
+    zip=$(cd "$release" && echo sum4-*-win32.zip)
+    member=$(zipinfo -1 "$release/$zip" | grep '/sum4\.exe$')
+    { unzip -p "$release/$zip" "$member"; head -c 314572800 /dev/zero; } |
+        perl -MIO::Compress::Zip=zip,\$ZipError -e 'zip(\*STDIN => $ARGV[0], Name => $ARGV[1], Zip64 => 1, Method => 8) or die $ZipError' \
+            "$bomb/$zip" "$member"
+    status=0
+    # shellcheck disable=SC2016 # for the shell in the namespace
+    "${own_mounts[@]}" sh -c 'mkdir "$0" && mount -t tmpfs -o size=400m tmpfs "$0" && TMPDIR=$0 exec "$@"' \
+        "$scratch/bomb-tmp" timeout 300 "$clone/verify-release" --compare "$release" "$bomb" \
+        >"$scratch/said" 2>&1 || status=$?
+    if [ $status = 1 ] && grep -qF "DIFFERS: $zip is not the file" "$scratch/said" &&
+        grep -qF "diffoscope stopped on $zip at its limit of" "$scratch/said"; then
+        pass "a zip bomb: diffoscope stopped at its bounds ($(grep -o 'its limit of [^,]*' "$scratch/said" | head -n 1))"
+    else
+        fail "a zip bomb: exit $status, and it said:"
+        grep -v "^verify-release: diffoscope's own error:   " "$scratch/said" | tail -n 15 | sed 's/^/    /'
+    fi
+else
+    echo "left out: a zip bomb, for want of diffoscope or of a mount namespace to bound the check in"
+fi
+
+# The comparison that the checks use: the same release is the same, and one file of other bytes
+# makes it fail, naming the file.
+refused "--compare of releases that differ" "DIFFERS: $deb is not the file that the commit makes" \
+    "$clone/verify-release" --compare "$release" "$dir"
+if "$clone/verify-release" --compare "$release" "$(copy_of "$release" same)" >"$scratch/said" 2>&1; then
+    pass "--compare of a copy: the same"
+else
+    fail "--compare of a copy:"
+    sed 's/^/    /' "$scratch/said"
+fi
 
 # A source tarball whose README clears the screen: diffoscope's account of it reaches the
 # terminal with no control character.
