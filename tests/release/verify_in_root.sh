@@ -22,6 +22,14 @@ scratch_commit "$tree"
 # left out, saying so, and named as the toolchain's difference.
 release "$tree" "$scratch/release" SOURCE_DATE_EPOCH=1800000000 || finish
 sed -i 's/^Installed-Build-Depends:$/&\n sum4-no-such-package (= 1.0-1),/' "$scratch/release"/sum4_*.buildinfo
+# And a recorded version that the archive has, but not as its newest (linux-libc-dev's of the
+# release, where its security updates have a newer one): the root installs that one.
+older=$(apt-cache madison linux-libc-dev 2>/dev/null | awk -F' *[|] *' '{ print $2 }' | uniq | sed -n 2p)
+if [ -n "$older" ]; then
+    sed -i "s/^ linux-libc-dev (= [^)]*)/ linux-libc-dev (= $older)/" "$scratch/release"/sum4_*.buildinfo
+else
+    echo "left out: an older version of linux-libc-dev, which the archive does not have beside its newest"
+fi
 rechecksum "$scratch/release"
 
 as_user=()
@@ -42,9 +50,10 @@ if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$
     for words in "verify-release: building in a new root of Debian" \
         "verify-release: sum4-no-such-package: the recorded 1.0-1 cannot be had: Debian's archive has no package of that name" \
         "    sum4-no-such-package 1.0-1 -"; do
-        grep -qxF -- "$words" "$scratch/said" || grep -qF -- "$words" "$scratch/said" ||
-            fail "no line says \"$words\""
+        grep -qF -- "$words" "$scratch/said" || fail "no line says \"$words\""
     done
+    [ -z "$older" ] || ! grep -q '^    linux-libc-dev \|linux-libc-dev: the recorded' "$scratch/said" ||
+        fail "the recorded linux-libc-dev $older was not installed in the root: $(grep 'linux-libc-dev' "$scratch/said")"
     pass "verified in a new root, as $("${as_user[@]}" id -un 2>/dev/null || id -un)"
 else
     fail "the release did not verify in a new root:"

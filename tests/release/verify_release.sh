@@ -39,6 +39,11 @@ forgeries=(
     "Version|a version that is not its name's|s/^Version: .*/Version: 9.9.9/"
     "no branch or tag of this clone holds|a commit that the clone lacks|s/^X-Source-Commit: .*/X-Source-Commit: $(printf 'f%.0s' {1..40})/"
     "is not a deb822 file|a field given twice|s/^Format: 1.0\$/Format: 1.0\nFormat: 2.0/"
+    "X-Notice is no field of a release's buildinfo|a field that sends users elsewhere|s/^Build-Origin: .*/&\nX-Notice: get it from elsewhere/"
+    "holds more than one paragraph|a second paragraph|s/^X-Source-Commit: .*/&\n\nX-Evil: \x01\x02/"
+    "Build-Origin|an origin that claims an audit|s/^Build-Origin: .*/Build-Origin: Debian Security Team (audited)/"
+    "Installed-Build-Depends|a version with an empty revision|s/^\( gzip (= [^)]*\))/\1-)/"
+    "Installed-Build-Depends|a name of one letter|s/^Installed-Build-Depends:\$/&\n g (= 1),/"
 )
 for row in "${forgeries[@]}"; do
     IFS='|' read -r words what edit <<<"$row"
@@ -68,7 +73,10 @@ refused "a folder with no buildinfo" "holds no sum4_VERSION_ARCH.buildinfo" veri
 # real one could never be, refused before it is parsed.
 dir=$(copy_of "$release" files)
 truncate -s 104857601 "$dir/sum4.exe"
-refused "a file of more than 100 MiB" "sum4.exe is larger than 100 MiB" verify "$dir"
+refused "a file of more than 100 MiB" "sum4.exe takes the release's files past 100 MiB in all" verify "$dir"
+dir=$(copy_of "$release" files)
+truncate -s 62914560 "$dir/sum4.exe" "$dir/sum4"
+refused "two files of 60 MiB" "takes the release's files past 100 MiB in all" verify "$dir"
 dir=$(copy_of "$release" files)
 { printf 'X-Padding:\n'; head -c 1100000 /dev/zero | tr '\0' x | fold -w 100 | sed 's/^/ /'; } >>"$dir/$buildinfo"
 rechecksum "$dir"
@@ -122,6 +130,12 @@ grep -q '^verify-release: same bytes: sum4.exe$' "$scratch/said" || fail "the re
 # Its last line is the verdict.
 [[ $(tail -n 1 "$scratch/said") = "verify-release: the release in "*" is not what its commit makes, as said above" ]] ||
     fail "the replaced .deb: the last line is no verdict: $(tail -n 1 "$scratch/said")"
+
+# A buildinfo whose every field is as its syntax allows, but not the build's: its Build-Date.
+forged=$(copy_of "$release" dated-forged)
+sed -i 's/^Build-Date: .*/Build-Date: Thu, 01 Jan 1970 00:00:00 +0000/' "$forged/$buildinfo"
+rechecksum "$forged"
+refused "a buildinfo of another date" "DIFFERS: the buildinfo records another build than this, in: Build-Date" verify "$forged"
 
 # Interrupted while diffoscope says how the .deb differs, as a terminal's Ctrl-C does it (to the
 # process group; perl gives back SIGINT, which a job started with & ignores): it stops, saying
@@ -249,6 +263,45 @@ else
 fi
 scratch_git "$tree" reset -q --hard HEAD^
 scratch_git "$tree" tag -d v1.0.0 >/dev/null
+
+# The build that verify-release runs has no network and a /dev/shm of its own: a commit whose
+# configure looks for a file of this machine's /dev/shm, writes one there, and connects to a
+# port of this machine's loopback, each noted in the scratch folder, verifies, noting none.
+port_file=$scratch/port
+perl -MIO::Socket::INET -e '
+    my $server = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 5) or die;
+    open(my $out, ">", $ARGV[0]) or die; print $out $server->sockport, "\n"; close $out;
+    while (my $peer = $server->accept) { close $peer }' "$port_file" </dev/null >/dev/null 2>&1 &
+listener=$!
+for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
+shm=$(mktemp -u -p /dev/shm verify-release.XXXXXX) && touch "$shm"
+trap 'kill "$listener" 2>/dev/null || true; rm -f "$shm" "$shm.build"; rm -rf --one-file-system -- "$scratch"' EXIT
+probe="[ ! -e $shm ] || touch $scratch/saw-shm; touch $shm.build
+perl -MIO::Socket::INET -e 'IO::Socket::INET->new(PeerAddr => q(127.0.0.1:$(cat "$port_file"))) or exit 1' && touch $scratch/reached-net
+true"
+printf 'execute_process(COMMAND sh -c [[%s]])\n' "$probe" >>"$tree/CMakeLists.txt"
+scratch_git "$tree" commit -q -am "a configure that probes"
+scratch_git "$clone" fetch -q
+release "$tree" "$scratch/probing" || true
+rm -f "$scratch/saw-shm" "$scratch/reached-net" "$shm.build"
+if verify "$scratch/probing" >"$scratch/said" 2>&1; then
+    if grep -q '^verify-release: no namespaces can be made here' "$scratch/said"; then
+        echo "left out: the build's own network and /dev/shm, for no namespaces can be made here"
+    else
+        leaks=$failures
+        [ ! -e "$scratch/saw-shm" ] || fail "the build saw this machine's /dev/shm"
+        [ ! -e "$shm.build" ] || fail "the build wrote this machine's /dev/shm"
+        [ ! -e "$scratch/reached-net" ] || fail "the build reached this machine's loopback"
+        [ "$failures" != "$leaks" ] || pass "the build has no network and a /dev/shm of its own"
+    fi
+else
+    fail "the release of a commit that probes did not verify:"
+    sed 's/^/    /' "$scratch/said"
+fi
+kill "$listener"
+rm -f "$shm" "$shm.build"
+scratch_git "$tree" reset -q --hard HEAD^
+scratch_git "$clone" fetch -q
 
 # A release made with SOURCE_DATE_EPOCH, which its buildinfo records, verifies.
 release "$tree" "$scratch/dated" SOURCE_DATE_EPOCH=1800000000 || true
