@@ -14,14 +14,19 @@ else
     sudo -n true 2>/dev/null || skip "RELEASING's steps install packages: it needs root, or sudo without a password"
 fi
 tree=$scratch/sum4 home=$scratch/home
-scratch_commit "$tree"
-mkdir "$home"
 commands=${commands//VERSION/9.8.7}
 commands=${commands//..\/sum4-release/$scratch\/out}
 echo "$commands"
-# Another apt at work on the machine is waited for (as root; sudo keeps no APT_CONFIG).
+# Each step's failure stops them (a failing "a && b" line would not stop bash -e).
+commands=$(sed 's/$/ || exit/' <<<"$commands")
+# Another apt at work on the machine is waited for (as root; sudo keeps no APT_CONFIG), and
+# apt-get update, which does not wait for the lock of the package lists, is tried again, from
+# the start in a fresh tree.
 echo 'DPkg::Lock::Timeout "600";' >"$scratch/apt.conf"
-for _ in 1 2 3; do
+for _ in $(seq 20); do
+    rm -rf --one-file-system -- "$tree" "$home" "$scratch/out"
+    scratch_commit "$tree"
+    mkdir "$home"
     status=0
     (cd "$tree" && env -u DEBEMAIL -u DEBFULLNAME -u EMAIL -u EDITOR -u VISUAL HOME="$home" \
         APT_CONFIG="$scratch/apt.conf" GIT_AUTHOR_NAME=check GIT_AUTHOR_EMAIL=check@example.org \
@@ -29,7 +34,7 @@ for _ in 1 2 3; do
         bash -euo pipefail -c "$commands") </dev/null >"$scratch/steps.log" 2>&1 || status=$?
     [ $status != 0 ] && grep -q 'Could not get lock' "$scratch/steps.log" || break
     echo "apt's lock was taken by another: once more"
-    sleep 20
+    sleep 15
 done
 if [ $status != 0 ]; then
     fail "RELEASING's steps failed:"
