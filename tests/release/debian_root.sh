@@ -11,6 +11,13 @@ root_tool=$checks_dir/../../packaging/debian-root
 why=$(bash "$root_tool" --why-not)
 [ -z "$why" ] || skip "no root can be made here: $why"
 mkdir "$scratch/in" "$scratch/tmp"
+# A folder closed to others is refused, saying so, where the root's IDs are not this user's;
+# the scratch folder is opened to them for the rest.
+if [ "$(id -u)" != 0 ]; then
+    refused "a TMPDIR closed to others" "is closed to others" \
+        env TMPDIR="$scratch/tmp" bash "$root_tool" --quiet bookworm true
+fi
+chmod 755 "$scratch" "$scratch/tmp"
 odd="an odd 'name'"
 printf 'in\n' >"$scratch/in/$odd"
 # A file of this machine's /dev/shm, which the root must not see, nor add to.
@@ -42,7 +49,7 @@ TMPDIR=$scratch/tmp setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' bash "$ro
 pid=$!
 for _ in $(seq 600); do grep -q '^I: ' "$scratch/int.log" && break; sleep 0.1; done
 sleep 2
-kill -INT -- "-$pid"
+kill -INT -- "-$pid" 2>/dev/null || true # (gone already, where it failed)
 status=0
 wait "$pid" || status=$?
 if [ $status = 130 ] && grep -qx 'debian-root: interrupted' "$scratch/int.log"; then
