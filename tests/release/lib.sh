@@ -166,6 +166,23 @@ unchanged() {
     fail "$1: $3 changed:"
     diff <(echo "$2") <(echo "$now") | sed 's/^/    /' || true
 }
+# listening: a listener on this machine's loopback that notes each peer, to show that a build
+# has no network: its port in $scratch/listening/port, a line for each peer that connected in
+# $scratch/listening/peers. It ends with the check.
+listening() {
+    mkdir "$scratch/listening"
+    perl -MIO::Socket::INET -e '
+        my $server = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 5) or die;
+        open(my $out, ">", "$ARGV[0]/port") or die; print $out $server->sockport, "\n"; close $out;
+        while (my $peer = $server->accept) {
+            open(my $peers, ">>", "$ARGV[0]/peers") or die; print $peers "a peer\n"; close $peers; close $peer;
+        }' "$scratch/listening" </dev/null >/dev/null 2>&1 &
+    listener=$!
+    trap 'kill "$listener" 2>/dev/null || true; rm -rf --one-file-system -- "$scratch"' EXIT
+    for _ in $(seq 100); do [ -s "$scratch/listening/port" ] && return; sleep 0.1; done
+    fail "the listener on the loopback did not start"
+    return 1
+}
 # free_uid: a user ID that no account or group has, for a user of whom nothing lasts.
 free_uid() {
     local uid=$((61000 + RANDOM % 4000))

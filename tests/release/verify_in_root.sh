@@ -17,10 +17,18 @@ else
 fi
 tree=$scratch/sum4
 scratch_commit "$tree"
+# Its configure connects to a port of this machine's loopback, whose listener notes each peer:
+# the release made here does, and the build in the root, which has no network, does not.
+listening
+printf 'execute_process(COMMAND perl -MIO::Socket::INET -e [[IO::Socket::INET->new(PeerAddr => q(127.0.0.1:%s))]])\n' \
+    "$(cat "$scratch/listening/port")" >>"$tree/CMakeLists.txt"
+scratch_git "$tree" commit -q -am "a configure that connects"
 # A release made with SOURCE_DATE_EPOCH, which the build in the root must be given too, whose
 # buildinfo also records a package that Debian has not (its checksums made to match): it is
 # left out, saying so, and named as the toolchain's difference.
 release "$tree" "$scratch/release" SOURCE_DATE_EPOCH=1800000000 || finish
+[ -s "$scratch/listening/peers" ] || fail "the configure did not reach the listener from this machine's build"
+rm -f "$scratch/listening/peers"
 sed -i 's/^Installed-Build-Depends:$/&\n sum4-no-such-package (= 1.0-1),/' "$scratch/release"/sum4_*.buildinfo
 # And a recorded version that the archive has, but not as its newest (linux-libc-dev's of the
 # release, where its security updates have a newer one): the root installs that one.
@@ -52,6 +60,7 @@ if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$
         "    sum4-no-such-package 1.0-1 -"; do
         grep -qF -- "$words" "$scratch/said" || fail "no line says \"$words\""
     done
+    [ ! -s "$scratch/listening/peers" ] || fail "the build in the root reached this machine's loopback"
     [ -z "$older" ] || ! grep -q '^    linux-libc-dev \|linux-libc-dev: the recorded' "$scratch/said" ||
         fail "the recorded linux-libc-dev $older was not installed in the root: $(grep 'linux-libc-dev' "$scratch/said")"
     pass "verified in a new root, as $("${as_user[@]}" id -un 2>/dev/null || id -un)"

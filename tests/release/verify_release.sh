@@ -266,24 +266,18 @@ scratch_git "$tree" tag -d v1.0.0 >/dev/null
 
 # The build that verify-release runs has no network and a /dev/shm of its own: a commit whose
 # configure looks for a file of this machine's /dev/shm, writes one there, and connects to a
-# port of this machine's loopback, each noted in the scratch folder, verifies, noting none.
-port_file=$scratch/port
-perl -MIO::Socket::INET -e '
-    my $server = IO::Socket::INET->new(LocalAddr => "127.0.0.1", LocalPort => 0, Listen => 5) or die;
-    open(my $out, ">", $ARGV[0]) or die; print $out $server->sockport, "\n"; close $out;
-    while (my $peer = $server->accept) { close $peer }' "$port_file" </dev/null >/dev/null 2>&1 &
-listener=$!
-for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.1; done
+# port of this machine's loopback, each noted outside the build, verifies, noting none.
+listening
 shm=$(mktemp -u -p /dev/shm verify-release.XXXXXX) && touch "$shm"
 trap 'kill "$listener" 2>/dev/null || true; rm -f "$shm" "$shm.build"; rm -rf --one-file-system -- "$scratch"' EXIT
 probe="[ ! -e $shm ] || touch $scratch/saw-shm; touch $shm.build
-perl -MIO::Socket::INET -e 'IO::Socket::INET->new(PeerAddr => q(127.0.0.1:$(cat "$port_file"))) or exit 1' && touch $scratch/reached-net
+perl -MIO::Socket::INET -e 'IO::Socket::INET->new(PeerAddr => q(127.0.0.1:$(cat "$scratch/listening/port")))'
 true"
 printf 'execute_process(COMMAND sh -c [[%s]])\n' "$probe" >>"$tree/CMakeLists.txt"
 scratch_git "$tree" commit -q -am "a configure that probes"
 scratch_git "$clone" fetch -q
 release "$tree" "$scratch/probing" || true
-rm -f "$scratch/saw-shm" "$scratch/reached-net" "$shm.build"
+rm -f "$scratch/saw-shm" "$scratch/listening/peers" "$shm.build"
 if verify "$scratch/probing" >"$scratch/said" 2>&1; then
     if grep -q '^verify-release: no namespaces can be made here' "$scratch/said"; then
         echo "left out: the build's own network and /dev/shm, for no namespaces can be made here"
@@ -291,7 +285,7 @@ if verify "$scratch/probing" >"$scratch/said" 2>&1; then
         leaks=$failures
         [ ! -e "$scratch/saw-shm" ] || fail "the build saw this machine's /dev/shm"
         [ ! -e "$shm.build" ] || fail "the build wrote this machine's /dev/shm"
-        [ ! -e "$scratch/reached-net" ] || fail "the build reached this machine's loopback"
+        [ ! -e "$scratch/listening/peers" ] || fail "the build reached this machine's loopback"
         [ "$failures" != "$leaks" ] || pass "the build has no network and a /dev/shm of its own"
     fi
 else
