@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # verify-release --in-root, run by an ordinary user with no sudo, makes a fresh root of the
-# Debian release that a release records, in user namespaces, builds the release
-# there as a user with no rights, and finds every shipped file the same bytes. Run as root, the
-# check gives the work to a user with no account, whose subordinate IDs are written into a copy
-# of /etc seen in a mount namespace of the check's own, and so nowhere else.
+# Debian release that a release records, in user namespaces, builds the release there as a
+# user with no rights and no network, and finds every shipped file the same bytes; interrupted
+# while it makes the root, it says so. Run as root, the check gives the work to a user with no
+# account, whose subordinate IDs are written into a copy of /etc seen in a mount namespace of
+# the check's own, and so nowhere else.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
@@ -54,6 +55,26 @@ if [ "$(id -u)" = 0 ]; then
     as_user=(unshare --mount --propagation private sh -c 'mount --bind "$0" /etc && exec "$@"' "$scratch/etc"
         setpriv --reuid="$uid" --regid="$uid" --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/tmp")
 fi
+# Interrupted while the root is made, as a terminal's Ctrl-C does it (to the process group;
+# perl gives back SIGINT, which a job started with & ignores): it stops, saying so, with exit
+# status 130, and leaves nothing in TMPDIR.
+mkdir "$scratch/int-tmp"
+[ "$(id -u)" != 0 ] || chown "$uid:$uid" "$scratch/int-tmp"
+setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' "${as_user[@]}" env TMPDIR="$scratch/int-tmp" \
+    "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/int.log" 2>&1 </dev/null &
+pid=$!
+for _ in $(seq 600); do grep -q '^verify-release: mmdebstrap: ' "$scratch/int.log" && break; sleep 0.1; done
+sleep 2
+kill -INT -- "-$pid" 2>/dev/null || true # (gone already, where it failed)
+status=0
+wait "$pid" || status=$?
+if [ $status = 130 ] && grep -qx 'verify-release: interrupted' "$scratch/int.log"; then
+    pass "interrupted while the root is made: says so, exit 130"
+else
+    fail "interrupted while the root is made: exit $status, and it said:"
+    tail -n 20 "$scratch/int.log" | sed 's/^/    /'
+fi
+[ -z "$(ls -A "$scratch/int-tmp")" ] || fail "left in TMPDIR after the interrupt: $(ls -A "$scratch/int-tmp")"
 if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/said" 2>&1; then
     for words in "verify-release: building in a new root of Debian" \
         "verify-release: sum4-no-such-package: the recorded 1.0-1 cannot be had: Debian's archive has no package of that name" \
