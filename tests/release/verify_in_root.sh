@@ -57,8 +57,9 @@ if [ "$(id -u)" = 0 ]; then
 fi
 # Interrupted while the root is made, as a terminal's Ctrl-C does it (to the process group;
 # perl gives back SIGINT, which a job started with & ignores): it stops, saying so, with exit
-# status 130, and leaves nothing in TMPDIR.
-mkdir "$scratch/int-tmp"
+# status 130, and leaves nothing in TMPDIR (opened to the root's IDs, which are not this user's).
+mkdir -m 711 "$scratch/int-tmp"
+chmod o+x "$scratch"
 [ "$(id -u)" != 0 ] || chown "$uid:$uid" "$scratch/int-tmp"
 setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' "${as_user[@]}" env TMPDIR="$scratch/int-tmp" \
     "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/int.log" 2>&1 </dev/null &
