@@ -43,20 +43,10 @@ else
 fi
 refused "a suite that cannot be had" "no root of Debian no-such-suite could be made" \
     env TMPDIR="$scratch/tmp" bash "$root_tool" --quiet no-such-suite true
-# An interrupt, sent to the process group as a terminal's Ctrl-C is, while mmdebstrap works
-# (perl gives back SIGINT, which a job started with & ignores).
-TMPDIR=$scratch/tmp setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' bash "$root_tool" bookworm 'sleep 600' >"$scratch/int.log" 2>&1 </dev/null &
-pid=$!
-for _ in $(seq 600); do grep -q '^I: ' "$scratch/int.log" && break; sleep 0.1; done
+# An interrupt while mmdebstrap works.
+TMPDIR=$scratch/tmp as_job bash "$root_tool" bookworm 'sleep 600'
+for _ in $(seq 600); do grep -q '^I: ' "$scratch/job.log" && break; sleep 0.1; done
 sleep 2
-kill -INT -- "-$pid" 2>/dev/null || true # (gone already, where it failed)
-status=0
-wait "$pid" || status=$?
-if [ $status = 130 ] && grep -qx 'debian-root: interrupted' "$scratch/int.log"; then
-    pass "interrupted: says so, exit 130"
-else
-    fail "interrupted: exit $status, and it said:"
-    tail -n 20 "$scratch/int.log" | sed 's/^/    /'
-fi
+interrupt_job "interrupted" "debian-root: interrupted"
 [ -z "$(ls -A "$scratch/tmp")" ] || fail "left in TMPDIR: $(ls -A "$scratch/tmp")"
 finish

@@ -183,6 +183,27 @@ listening() {
     fail "the listener on the loopback did not start"
     return 1
 }
+# as_job COMMAND...: COMMAND started as a terminal starts a job, in a process group of its own
+# (perl gives back SIGINT, which a job started with & ignores), its output in $scratch/job.log;
+# $job is its process group.
+as_job() {
+    setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' "$@" >"$scratch/job.log" 2>&1 </dev/null &
+    job=$!
+}
+# interrupt_job WHAT WORDS: the job, interrupted as a terminal's Ctrl-C does it (SIGINT to its
+# process group), ends with exit status 130, saying WORDS on a line of its own; else a failure,
+# with what it said.
+interrupt_job() {
+    local status=0
+    kill -INT -- "-$job" 2>/dev/null || true # (gone already, where it failed)
+    wait "$job" || status=$?
+    if [ $status = 130 ] && grep -qxF -- "$2" "$scratch/job.log"; then
+        pass "$1: says so, exit 130"
+    else
+        fail "$1: exit $status, and it said:"
+        tail -n 20 "$scratch/job.log" | sed 's/^/    /'
+    fi
+}
 # free_uid: a user ID that no account or group has, for a user of whom nothing lasts.
 free_uid() {
     local uid=$((61000 + RANDOM % 4000))

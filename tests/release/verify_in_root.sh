@@ -55,26 +55,15 @@ if [ "$(id -u)" = 0 ]; then
     as_user=(unshare --mount --propagation private sh -c 'mount --bind "$0" /etc && exec "$@"' "$scratch/etc"
         setpriv --reuid="$uid" --regid="$uid" --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/tmp")
 fi
-# Interrupted while the root is made, as a terminal's Ctrl-C does it (to the process group;
-# perl gives back SIGINT, which a job started with & ignores): it stops, saying so, with exit
-# status 130, and leaves nothing in TMPDIR (opened to the root's IDs, which are not this user's).
+# Interrupted while the root is made: it stops, saying so, and leaves nothing in TMPDIR (opened
+# to the root's IDs, which are not this user's).
 mkdir -m 711 "$scratch/int-tmp"
 chmod o+x "$scratch"
 [ "$(id -u)" != 0 ] || chown "$uid:$uid" "$scratch/int-tmp"
-setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' "${as_user[@]}" env TMPDIR="$scratch/int-tmp" \
-    "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/int.log" 2>&1 </dev/null &
-pid=$!
-for _ in $(seq 600); do grep -q '^verify-release: mmdebstrap: ' "$scratch/int.log" && break; sleep 0.1; done
+as_job "${as_user[@]}" env TMPDIR="$scratch/int-tmp" "$tree/verify-release" --in-root --trust HEAD "$scratch/release"
+for _ in $(seq 600); do grep -q '^verify-release: mmdebstrap: ' "$scratch/job.log" && break; sleep 0.1; done
 sleep 2
-kill -INT -- "-$pid" 2>/dev/null || true # (gone already, where it failed)
-status=0
-wait "$pid" || status=$?
-if [ $status = 130 ] && grep -qx 'verify-release: interrupted' "$scratch/int.log"; then
-    pass "interrupted while the root is made: says so, exit 130"
-else
-    fail "interrupted while the root is made: exit $status, and it said:"
-    tail -n 20 "$scratch/int.log" | sed 's/^/    /'
-fi
+interrupt_job "interrupted while the root is made" "verify-release: interrupted"
 [ -z "$(ls -A "$scratch/int-tmp")" ] || fail "left in TMPDIR after the interrupt: $(ls -A "$scratch/int-tmp")"
 if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/said" 2>&1; then
     for words in "verify-release: building in a new root of Debian" \

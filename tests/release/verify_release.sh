@@ -137,25 +137,14 @@ sed -i 's/^Build-Date: .*/Build-Date: Thu, 01 Jan 1970 00:00:00 +0000/' "$forged
 rechecksum "$forged"
 refused "a buildinfo of another date" "DIFFERS: the buildinfo records another build than this, in: Build-Date" verify "$forged"
 
-# Interrupted while diffoscope says how the .deb differs, as a terminal's Ctrl-C does it (to the
-# process group; perl gives back SIGINT, which a job started with & ignores): it stops, saying
-# so, and leaves nothing in TMPDIR.
+# Interrupted while diffoscope says how the .deb differs: it stops, saying so, and leaves
+# nothing in TMPDIR.
 if command -v diffoscope >/dev/null; then
     mkdir "$scratch/int-tmp"
-    TMPDIR=$scratch/int-tmp setsid perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV' \
-        "$clone/verify-release" "$dir" >"$scratch/said" 2>&1 </dev/null &
-    pid=$!
-    for _ in $(seq 3000); do pgrep -s "$pid" -f diffoscope >/dev/null && break; sleep 0.1; done
-    kill -INT -- "-$pid"
-    status=0
-    wait "$pid" || status=$?
-    if [ $status = 130 ] && [ "$(tail -n 1 "$scratch/said")" = "verify-release: interrupted" ] &&
-        [ -z "$(ls -A "$scratch/int-tmp")" ]; then
-        pass "interrupted during diffoscope: it says so, exit 130, nothing left"
-    else
-        fail "interrupted during diffoscope: exit $status, left $(ls -A "$scratch/int-tmp"), and it said:"
-        tail -n 5 "$scratch/said" | sed 's/^/    /'
-    fi
+    TMPDIR=$scratch/int-tmp as_job "$clone/verify-release" "$dir"
+    for _ in $(seq 3000); do pgrep -s "$job" -f diffoscope >/dev/null && break; sleep 0.1; done
+    interrupt_job "interrupted during diffoscope" "verify-release: interrupted"
+    [ -z "$(ls -A "$scratch/int-tmp")" ] || fail "left in TMPDIR after the interrupt: $(ls -A "$scratch/int-tmp")"
 else
     echo "left out: an interrupt during diffoscope, which is not installed"
 fi
