@@ -144,6 +144,8 @@ if command -v diffoscope >/dev/null; then
     TMPDIR=$scratch/int-tmp as_job "$clone/verify-release" "$dir"
     for _ in $(seq 3000); do pgrep -s "$job" -f diffoscope >/dev/null && break; sleep 0.1; done
     interrupt_job "interrupted during diffoscope" "verify-release: interrupted"
+    [ "$(tail -n 1 "$scratch/job.log")" = "verify-release: interrupted" ] ||
+        fail "interrupted during diffoscope: its last line is not \"verify-release: interrupted\""
     [ -z "$(ls -A "$scratch/int-tmp")" ] || fail "left in TMPDIR after the interrupt: $(ls -A "$scratch/int-tmp")"
 else
     echo "left out: an interrupt during diffoscope, which is not installed"
