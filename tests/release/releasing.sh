@@ -51,7 +51,7 @@ signed=$(dpkg-deb -f "$deb" Maintainer)
 mkdir "$scratch/zip"
 (cd "$scratch/zip" && cmake -E tar xf "$scratch/out/sum4-9.8.7-win32.zip")
 if bash "$source_dir/tests/windows_exe.sh" i686-w64-mingw32-objdump i686-w64-mingw32-windres \
-    "$scratch/zip/sum4-9.8.7-win32/sum4.exe" 9.8.7 "$source_dir/LICENSE" >"$scratch/exe.log" 2>&1; then
+    "$scratch/zip/sum4-9.8.7-win32/sum4.exe" 9.8.7 "$source_dir" >"$scratch/exe.log" 2>&1; then
     pass "released as 9.8.7, signed as $maintainer, and sum4.exe says 9.8.7"
 else
     fail "the 9.8.7 release's sum4.exe does not say what it is:"

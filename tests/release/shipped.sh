@@ -262,7 +262,7 @@ for text in LICENSE.txt README.txt; do
 done
 "${cross}objdump" -t "$top/sum4.exe" | has '^\[' && bad "the zip's sum4.exe is not stripped"
 bash "$top_dir/tests/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
-    "$tree/LICENSE" || bad "the zip's sum4.exe is not what a Windows program should be"
+    "$tree" || bad "the zip's sum4.exe is not what a Windows program should be"
 # No larger than a tenth over the same job in plain C, built with the same flags: those that
 # the zip's build is configured with.
 (cd "$tree" && cmake --preset package-windows-x86 -B "$tmp/windows" >/dev/null)
