@@ -12,6 +12,20 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 result="res is 4800"
+# The exit statuses that the cases want are those that the manual page gives: what it says of
+# each is checked here, against the program, and said nowhere else.
+page=$(dirname -- "${BASH_SOURCE[0]}")/../packaging/sum4.1.in
+# page_status WORDS: the status of the EXIT STATUS section whose text starts with WORDS.
+page_status() {
+    local got
+    got=$(awk -v words="$1" '/^\.SH / { section = $0 }
+        section == ".SH EXIT STATUS" && last ~ /^\.B [0-9]+$/ && index($0, words) == 1 { print substr(last, 4) }
+        { last = $0 }' "$page")
+    [[ $got =~ ^[0-9]+$ ]] || { echo "the manual page $page gives no one exit status for \"$1\"" >&2; return 1; }
+    echo "$got"
+}
+written=$(page_status "The result was written.")
+unwritten=$(page_status "The result could not be written")
 windows=false
 [ "${PLATFORM:-}" = windows ] && windows=true
 # A text stream on Windows ends its lines with CR LF.
@@ -80,7 +94,7 @@ expect() {
     local fail=0
     printf '%s' "$2" >"$tmp/want_out"
     printf '%s' "$3" >"$tmp/want_err"
-    [ "$status" = "$1" ] || { echo "exit status $status, want $1"; fail=1; }
+    [ "$status" = "$1" ] || { echo "exit status $status, want $1, as the manual page gives it"; fail=1; }
     for stream in out err; do
         if [ -f "$tmp/$stream" ] && ! cmp -s "$tmp/want_$stream" "$tmp/$stream"; then
             echo "std$stream differs:"; od -c "$tmp/$stream" | sed -n 1,10p; fail=1
@@ -208,13 +222,13 @@ args)
         odd) argv=("" " " $'\xff\xfe' 'é' '%d %s %n') ;;
         esac
         capture "${argv[@]}"
-        expect 0 "$result" "" || { echo "with arguments: $list"; fail=1; }
+        expect "$written" "$result" "" || { echo "with arguments: $list"; fail=1; }
     done
     exit $fail ;;
 env_empty)
     status=0
     env -i timeout 20 "${prog[@]}" >"$tmp/out" 2>"$tmp/err" || status=$?
-    expect 0 "$result" "" ;;
+    expect "$written" "$result" "" ;;
 stdin)
     # Whatever standard input is, it is never read, so nothing waits on it. Each kind but the
     # last two has something in it, so that a read shows in the trace at once rather than
@@ -242,7 +256,7 @@ stdin)
             traced "standard input $kind" "$result_write" || fail=1
             $windows && rm "$tmp/err" # the trace took its place
         fi
-        expect 0 "$result" "" || { echo "standard input $kind"; fail=1; }
+        expect "$written" "$result" "" || { echo "standard input $kind"; fail=1; }
     done
     exit $fail ;;
 one_write)
@@ -263,7 +277,7 @@ one_write)
         esac
         traced "$kind" "$result_write" || fail=1
         $windows && rm "$tmp/err"
-        expect 0 "$result" "" || fail=1
+        expect "$written" "$result" "" || fail=1
     done
     exit $fail ;;
 error_one_write)
@@ -287,7 +301,7 @@ error_one_write)
         $windows && rm "$tmp/err"
         # A terminal shows a line end as CR LF.
         [ "$kind" = terminal ] && ! $windows && sed -i 's/\r$//' "$tmp/err"
-        expect 1 "" "$full" || fail=1
+        expect "$unwritten" "" "$full" || fail=1
     done
     exit $fail ;;
 errors)
@@ -304,21 +318,21 @@ errors)
         wrap=("${in[@]}")
         rm -f "$tmp/out"
         launch >/dev/full
-        expect 1 "" "$full" || { echo "full, in $lang"; fail=1; }
+        expect "$unwritten" "" "$full" || { echo "full, in $lang"; fail=1; }
         launch >&-
-        expect 1 "" "sum4: write error: Bad file descriptor$eol" || { echo "closed, in $lang"; fail=1; }
+        expect "$unwritten" "" "sum4: write error: Bad file descriptor$eol" || { echo "closed, in $lang"; fail=1; }
         to_broken_pipe
         if $sigpipe; then
             expect $((128 + 13)) "" "" || { echo "broken pipe, in $lang"; fail=1; }
         else
-            expect 1 "" "sum4: write error: Broken pipe$eol" || { echo "broken pipe, in $lang"; fail=1; }
+            expect "$unwritten" "" "sum4: write error: Broken pipe$eol" || { echo "broken pipe, in $lang"; fail=1; }
         fi
         if ! $windows; then
             # strace fails the program's own close of standard output, and nothing else.
             wrap=("${in[@]}" strace -qq -o /dev/null -E ASAN_OPTIONS=detect_leaks=0
                 -P "$tmp/out" -e trace=close -e inject=close:error=EIO)
             capture
-            expect 1 "$result" "sum4: write error: Input/output error$eol" ||
+            expect "$unwritten" "$result" "sum4: write error: Input/output error$eol" ||
                 { echo "error at the close, in $lang"; fail=1; }
             rm "$tmp/out"
         fi
