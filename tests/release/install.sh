@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install rules: cmake --install, under umask 077, to a path with a space, puts the program,
-# its manual page and its docs in folders that anyone can read; and the configure, build and
-# packages work in a locale that the machine lacks, as from an ssh session whose language it has
-# not generated, where perl's warnings of it are no failure.
+# its manual page and its docs, each the build's or the sources' own and nothing else, in
+# folders that anyone can read; and the configure, build and packages work in a locale that the
+# machine lacks, as from an ssh session whose language it has not generated, where perl's
+# warnings of it are no failure.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
@@ -13,9 +14,14 @@ if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
     umask 077 && cmake --install build/release --prefix "$prefix") >"$scratch/install.log" 2>&1; then
     "$prefix/bin/sum4" >"$scratch/out" || fail "the installed program failed"
     printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | sed -n 1,3p)"
-    grep -q '^\.SH NAME' "$prefix/share/man/man1/sum4.1" || fail "no manual page is installed"
-    [ -f "$prefix/share/doc/sum4/copyright" ] && [ -f "$prefix/share/doc/sum4/changelog" ] ||
-        fail "no copyright file and changelog are installed"
+    # Exactly these files, each the one that the build made or the sources hold.
+    got=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort)
+    want=$(printf './%s\n' bin/sum4 share/doc/sum4/changelog share/doc/sum4/copyright share/man/man1/sum4.1)
+    [ "$got" = "$want" ] || fail "the install holds other files than it should: $(diff <(echo "$want") <(echo "$got") || true)"
+    for file in bin/sum4:build/release/sum4 share/man/man1/sum4.1:build/release/packaging/sum4.1 \
+        share/doc/sum4/copyright:debian/copyright share/doc/sum4/changelog:debian/changelog; do
+        cmp -s "$prefix/${file%%:*}" "$tree/${file#*:}" || fail "the installed ${file%%:*} is not ${file#*:}"
+    done
     wrong=$(find "$prefix" -type d ! -perm 0755)
     [ -z "$wrong" ] || fail "installed folders that are not 0755 under umask 077: $wrong"
     pass "installed under umask 077 to a path with a space"
