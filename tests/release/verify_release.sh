@@ -188,6 +188,20 @@ else
     fail "--compare of a copy:"
     sed 's/^/    /' "$scratch/said"
 fi
+# Two folders whose lists of files differ, each file that both hold the same bytes: the files
+# that only one holds are named, in the line that says so.
+lists=(
+    "an extra file|touch extra|only in the other: extra"
+    "an extra hidden file|touch .hidden|only in the other: .hidden"
+    "a file lacking|rm sum4.exe|only in the first: sum4.exe"
+)
+for row in "${lists[@]}"; do
+    IFS='|' read -r what edit words <<<"$row"
+    dir=$(copy_of "$release" listed)
+    (cd "$dir" && $edit)
+    refused "--compare with $what" "DIFFERS: $dir holds other files than $release: $words" \
+        "$clone/verify-release" --compare "$release" "$dir"
+done
 
 # A source tarball whose README clears the screen: diffoscope's account of it reaches the
 # terminal with no control character.
