@@ -12,6 +12,7 @@ scratch_commit "$tree"
 prefix="$scratch/a prefix"
 if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
     umask 077 && cmake --install build/release --prefix "$prefix") >"$scratch/install.log" 2>&1; then
+    before=$failures
     "$prefix/bin/sum4" >"$scratch/out" || fail "the installed program failed"
     printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | sed -n 1,3p)"
     # Exactly these files, each the one that the build made or the sources hold.
@@ -24,7 +25,7 @@ if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
     done
     wrong=$(find "$prefix" -type d ! -perm 0755)
     [ -z "$wrong" ] || fail "installed folders that are not 0755 under umask 077: $wrong"
-    pass "installed under umask 077 to a path with a space"
+    [ "$failures" != "$before" ] || pass "installed under umask 077 to a path with a space"
 else
     fail "the release build or its install failed:"
     sed 's/^/    /' "$scratch/install.log"
