@@ -184,6 +184,8 @@ zcat "$root/usr/share/man/man1/sum4.1.gz" | has "^\.TH SUM4 1 \"$(at +%F)\" " ||
     bad "the manual page is not dated $(at +%F)"
 zcat "$root/usr/share/doc/sum4/changelog.gz" | cmp -s - "$changelog" ||
     bad "the .deb's changelog is not the source's"
+cmp -s "$root/usr/share/doc/sum4/copyright" "$tree/debian/copyright" ||
+    bad "the .deb's copyright file is not the source's"
 tar_entries "the .deb" < <(dpkg-deb --fsys-tarfile "$deb")
 tar_entries "the .deb's control" < <(dpkg-deb --ctrl-tarfile "$deb")
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
@@ -237,6 +239,12 @@ top=$tmp/tgz/sum4-$version-Linux
 ./sum4-$version-Linux/share/doc/sum4/copyright
 ./sum4-$version-Linux/share/man/man1/sum4.1" ] || bad "the tarball holds: $(files "$tmp/tgz")"
 prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
+# Its texts: the source's changelog and copyright file, and the .deb's manual page, unpacked.
+cmp -s "$top/share/doc/sum4/changelog" "$changelog" || bad "the tarball's changelog is not the source's"
+cmp -s "$top/share/doc/sum4/copyright" "$tree/debian/copyright" ||
+    bad "the tarball's copyright file is not the source's"
+zcat "$root/usr/share/man/man1/sum4.1.gz" | cmp -s - "$top/share/man/man1/sum4.1" ||
+    bad "the tarball's manual page is not the .deb's"
 # Static, so that it runs on a Linux whose C library is older than the builder's.
 readelf -lW "$top/bin/sum4" | has -E '^ +(INTERP|DYNAMIC) ' && bad "the tarball's sum4 is not linked statically"
 readelf -S "$top/bin/sum4" | has '\.symtab' && bad "the tarball's sum4 is not stripped"
@@ -260,6 +268,7 @@ wrong=$(zipinfo "$zip" | sed '1,2d;$d' | modes)
 for text in LICENSE.txt README.txt; do
     crlf "$top/$text" || bad "$text has a line that does not end in CR LF"
 done
+sed 's/$/\r/' "$tree/LICENSE" | cmp -s - "$top/LICENSE.txt" || bad "LICENSE.txt is not LICENSE, with CR LF line ends"
 "${cross}objdump" -t "$top/sum4.exe" | has '^\[' && bad "the zip's sum4.exe is not stripped"
 bash "$top_dir/tests/windows_exe.sh" "${cross}objdump" "${cross}windres" "$top/sum4.exe" "$version" \
     "$tree" || bad "the zip's sum4.exe is not what a Windows program should be"
