@@ -2,8 +2,9 @@
 # verify-release trusts nothing in a download: each forged field and file is refused before
 # anything is built, in one line that names it; a release whose .deb was replaced, with every
 # checksum made to match, is named; a genuine release verifies, one made with SOURCE_DATE_EPOCH
-# too, with the other things in its folder named, escaped, and left unread; and it is run from a
-# clone of the project alone, never from a download.
+# too, with the other things in its folder named, escaped, and left unread; its comparison of
+# two folders names each file that only one of them holds; and it is run from a clone of the
+# project alone, never from a download.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
