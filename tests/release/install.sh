@@ -14,8 +14,8 @@ if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
     "$prefix/bin/sum4" >"$scratch/out" || fail "the installed program failed"
     printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | sed -n 1,3p)"
     grep -q '^\.SH NAME' "$prefix/share/man/man1/sum4.1" || fail "no manual page is installed"
-    [ -f "$prefix/share/doc/sum4/copyright" ] && [ -f "$prefix/share/doc/sum4/changelog" ] ||
-        fail "no copyright file and changelog are installed"
+    [ -f "$prefix/share/doc/sum4/LICENSE" ] && [ -f "$prefix/share/doc/sum4/CHANGELOG" ] ||
+        fail "no licence and changelog are installed"
     wrong=$(find "$prefix" -type d ! -perm 0755)
     [ -z "$wrong" ] || fail "installed folders that are not 0755 under umask 077: $wrong"
     pass "installed under umask 077 to a path with a space"
