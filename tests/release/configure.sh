@@ -76,6 +76,26 @@ else
     fail "the release preset's configure or build failed with no debian/:"
     sed 's/^/    /' "$scratch/b12.log"
 fi
+# And the packages' presets make the tarball and the zip there, with their own tools beside:
+# no dpkg-dev, and no debian/.
+packages=$scratch/packages-bin
+mkdir "$packages"
+for tool in cmake cpack ninja g++ as ld ar ranlib sh mkdir chmod tar gzip perl strip-nondeterminism \
+    i686-w64-mingw32-{gcc,g++}-posix i686-w64-mingw32-{gcc,as,ld,ar,ranlib,windres}; do
+    ln -s "$(command -v "$tool")" "$packages/"
+done
+for preset in package-linux package-windows-x86; do
+    if (cd "$tree" && env -i PATH="$packages" cmake --preset $preset -B "$scratch/$preset" \
+        -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF && env -i PATH="$packages" cmake --build "$scratch/$preset" &&
+        cd "$scratch/$preset" && env -i PATH="$packages" cpack) >"$scratch/$preset.log" 2>&1; then
+        made=$(cd "$scratch/$preset" && echo sum4-*.tar.gz sum4-*.zip | tr ' ' '\n' | grep -v '\*' || true)
+        [ -n "$made" ] && pass "the preset $preset makes $made with no dpkg-dev and no debian/" ||
+            fail "the preset $preset made no package with no dpkg-dev and no debian/"
+    else
+        fail "the preset $preset failed with no dpkg-dev and no debian/:"
+        tail -n 30 "$scratch/$preset.log" | sed 's/^/    /'
+    fi
+done
 git -C "$tree" checkout -q debian/
 
 # A build dependency that is not installed leaves the checks of the release out, each named as

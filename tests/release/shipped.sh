@@ -223,6 +223,10 @@ home_tags='initial-upload-closes-no-bugs|debian-watch-file-is-missing|no-homepag
 home_tags+='|upstream-metadata-file-is-missing'
 said=$(TMPDIR=$tmp lintian --pedantic --display-info "$changes" 2>/dev/null) || bad "lintian failed"
 said=$(awk -v tags="^[A-Z]: [^ ]+( source)?: ($version_tags|$home_tags)( |\$)" '$0 !~ tags' <<<"$said")
+# A release dated still to come has the source tarball's entries dated then, and so the orig
+# tarball's, which is the same bytes: tar says so as lintian unpacks it.
+[ "$epoch" -le "$(date +%s)" ] ||
+    said=$(grep -vE '^I: sum4 source: unpack-message-for-source tar: .*: time stamp .* in the future$' <<<"$said" || true)
 [ -z "$said" ] || bad "lintian finds fault with the upload: $said"
 
 # The source package: its orig tarball is the source tarball, byte for byte, and its debian
