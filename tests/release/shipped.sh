@@ -182,6 +182,8 @@ prints_result "$root/usr/bin/sum4" || bad "the .deb's sum4 does not print the re
 cmp -s "$root/usr/bin/sum4" "$dir/sum4" || bad "sum4 is not the .deb's"
 readelf -S "$root/usr/bin/sum4" | has '\.symtab' && bad "the .deb's sum4 is not stripped"
 readelf -d "$root/usr/bin/sum4" | has 'BIND_NOW' || bad "the .deb's sum4 is not bound now"
+# Position-independent, as BUILDING says; the tarball's, static, is not.
+readelf -h "$root/usr/bin/sum4" | has -E '^ *Type: +DYN ' || bad "the .deb's sum4 is not position-independent"
 readelf -W --dyn-syms "$root/usr/bin/sum4" | has ' __printf_chk@' ||
     bad "the .deb's sum4 does not call the fortified printf"
 for gz in "$root/usr/share/man/man1/sum4.1.gz" "$root"/usr/share/doc/sum4/changelog*.gz; do
@@ -233,6 +235,7 @@ said=$(awk -v tags="^[A-Z]: [^ ]+( source)?: ($version_tags|$home_tags)( |\$)" '
 # tarball holds debian/ alone; dpkg-source checks the .dsc's checksums as it unpacks it, and it
 # holds the commit's files, with their modes, and applies no patch.
 cmp -s "$orig" "$src" || bad "the orig tarball is not the source tarball"
+grep -qx 'Format: 3.0 (quilt)' "$dsc" || bad "the source package is not of the format 3.0 (quilt)"
 got=$(tar -tJf "$debian_tar" | grep -v '/$' | LC_ALL=C sort)
 want=$(git -C "$tree" ls-tree -r --name-only HEAD debian/ | LC_ALL=C sort)
 [ "$got" = "$want" ] || bad "the debian tarball holds other than debian/: $(diff <(echo "$want") <(echo "$got"))"
@@ -277,6 +280,7 @@ prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the resu
 # Static, so that it runs on a Linux whose C library is older than the builder's.
 readelf -lW "$top/bin/sum4" | has -E '^ +(INTERP|DYNAMIC) ' && bad "the tarball's sum4 is not linked statically"
 readelf -S "$top/bin/sum4" | has '\.symtab' && bad "the tarball's sum4 is not stripped"
+readelf -h "$top/bin/sum4" | has -E '^ *Type: +EXEC ' || bad "the tarball's sum4 is not at a fixed address, as BUILDING says"
 tar_entries "the tarball" < <(gzip -dc "$tgz")
 
 # The zip: one top folder with the program and two texts with Windows line ends.
