@@ -22,13 +22,11 @@ install(CODE "execute_process(COMMAND \"${TOOL_SH}\" \"${PROJECT_SOURCE_DIR}/pac
                   message(FATAL_ERROR \"cannot make the directories in ${root}\")
               endif()")
 install(TARGETS sum4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(have_docs)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sum4.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
-# The copyright file and changelog, as the Debian package has them; its own build leaves them
-# to debhelper, which installs them from debian/.
-option(SUM4_INSTALL_DOCS "Install the copyright file and the changelog" ON)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/sum4.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The program's licence and changelog. The Debian package's build leaves them to debhelper,
+# which installs them as Debian names them.
+option(SUM4_INSTALL_DOCS "Install the licence and the changelog" ON)
 if(SUM4_INSTALL_DOCS)
-    install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright ${PROJECT_SOURCE_DIR}/debian/changelog
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -6,17 +6,20 @@
 # date, so that one commit with one toolchain gives one record, and the checksums of the files
 # made beside the Debian build. Dpkg::Control and Dpkg::Checksums, the format's own reader and
 # writer, do the writing.
-# usage: buildinfo.sh DIR COMMIT EPOCH   (DIR: where dpkg-buildpackage puts what it makes)
+# usage: buildinfo.sh DIR COMMIT EPOCH MADE
+# (DIR: where dpkg-buildpackage puts what it makes; MADE: the folder of the source tarball,
+# the Linux tarball and the zip)
 set -euo pipefail
-dir=$(realpath -e -- "$1") commit=$2 epoch=$3
+dir=$(realpath -e -- "$1") commit=$2 epoch=$3 made=$4
 name=sum4 version=$(dpkg-parsechangelog -S Version) arch=$(dpkg --print-architecture)
 work=$(mktemp -d)
 trap 'rm -rf --one-file-system -- "$work"' EXIT
 
 dpkg-deb -x "$dir/${name}_${version}_$arch.deb" "$work/deb"
-(cd "$work" && cmake -E tar xf "$dir/$name-$version-win32.zip")
+zip=$(echo "$made/$name"-*-win32.zip)
+(cd "$work" && cmake -E tar xf "$zip")
 install -m 755 "$work/deb/usr/bin/$name" "$dir/$name"
-install -m 755 "$work/$name-$version-win32/$name.exe" "$dir/$name.exe"
+install -m 755 "$work/$(basename -- "$zip" .zip)/$name.exe" "$dir/$name.exe"
 
 . /etc/os-release
 BUILDINFO_COMMIT=$commit BUILDINFO_SUITE=${VERSION_CODENAME:?/etc/os-release names no release} \
@@ -32,4 +35,4 @@ BUILDINFO_COMMIT=$commit BUILDINFO_SUITE=${VERSION_CODENAME:?/etc/os-release nam
     $fields->{"X-Build-Suite"} = $ENV{BUILDINFO_SUITE};
     $fields->{"X-Source-Commit"} = $ENV{BUILDINFO_COMMIT};
     $fields->save($file);' "$dir/${name}_${version}_$arch.buildinfo" "$dir/$name" "$dir/$name.exe" \
-    "$dir/$name-$version.tar.gz"
+    "$made"/*

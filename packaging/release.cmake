@@ -1,108 +1,76 @@
-# The facts of a release, from the newest entry of the Debian changelog as Debian's own tools
-# read it: its maintainer, and its time in seconds since 1970, that every date in what ships is
-# made from. SOURCE_DATE_EPOCH, where set, stands in for that time, as it does for Debian's
-# tools. With release set, the entry must also be one that releases this package, signed by a
-# person of the project's and dated as it is written.
-# In: changelog (the file), name (the package's), release (ON for a release). Out:
-# release_epoch, release_maintainer.
-# `cmake -D changelog=FILE -D name=NAME [-D release=ON] -P release.cmake` prints the time.
+# The facts of a release, from the newest entry of the program's own changelog, read here with
+# CMake alone (no other tool): its first line, "NAME VERSION (YYYY-MM-DD HH:MM:SS UTC)", gives
+# the version and the release's time, in seconds since 1970, that every date in what ships is
+# made from. SOURCE_DATE_EPOCH, where set, stands in for that time, as it does for every tool
+# of a build.
+# In: changelog (the file), name (the program's). Out: release_version, release_epoch.
+# `cmake -D changelog=FILE -D name=NAME [-D print=version] -P release.cmake` prints the time, or
+# the version.
 
-find_program(TOOL_DPKG_PARSECHANGELOG dpkg-parsechangelog)
-if(NOT TOOL_DPKG_PARSECHANGELOG)
-    message(FATAL_ERROR "Cannot read ${changelog}, for want of dpkg-parsechangelog (on Debian: "
-                        "apt-get install dpkg-dev)")
+file(STRINGS ${changelog} head LIMIT_COUNT 1)
+set(form "\"${name} 1.0.0 (2026-12-20 08:41:44 UTC)\"")
+if(NOT head MATCHES "^${name} ([0-9]+)\\.([0-9]+)\\.([0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) UTC\\)$")
+    message(FATAL_ERROR "${changelog}, line 1: the newest entry does not begin with its version "
+                        "MAJOR.MINOR.PATCH and release time, as ${form}: \"${head}\"")
 endif()
-# In the C locale: the caller's may be one that the machine lacks, which perl warns of.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${TOOL_DPKG_PARSECHANGELOG} -l ${changelog}
-                RESULT_VARIABLE status
-                OUTPUT_VARIABLE fields
-                ERROR_VARIABLE error)
-# dpkg-parsechangelog only warns of an entry it cannot read, and then leaves its fields out.
-if(NOT status EQUAL 0 OR error)
-    message(FATAL_ERROR "Cannot read the newest entry of ${changelog} (dpkg-parsechangelog "
-                        "exited with ${status}):\n${error}")
-endif()
-foreach(field Source Distribution Maintainer Date Timestamp)
-    string(REGEX MATCH "(^|\n)${field}: ([^\n]*)" line "${fields}")
-    set(${field} "${CMAKE_MATCH_2}")
+set(release_version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
+# Each part goes into the Windows version resource, which holds 0 to 65535.
+foreach(part ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+    if(part GREATER 65535)
+        message(FATAL_ERROR "${changelog}, line 1: each part of the version ${release_version} "
+                            "must be from 0 to 65535, the most that Windows' version resource holds")
+    endif()
 endforeach()
 
-if(release)
-    if(NOT Source STREQUAL name)
-        message(FATAL_ERROR "The newest entry of ${changelog} is for the package \"${Source}\", "
-                            "not ${name}: a release's entry begins \"${name} (VERSION)\".")
-    endif()
-    if(Distribution STREQUAL "UNRELEASED")
-        message(FATAL_ERROR "The newest entry of ${changelog} is UNRELEASED, which is work "
-                            "between releases: release it with `dch -c ${changelog} -m -r \"\"` "
-                            "(which also dates it now) and commit that.")
-    endif()
-
-    # Where the newest entry is signed: " -- NAME <ADDRESS>  DATE".
-    file(STRINGS ${changelog} lines)
-    set(trailer 0)
-    foreach(line IN LISTS lines)
-        math(EXPR trailer "${trailer} + 1")
-        if(line MATCHES "^ -- ")
-            break()
-        endif()
-    endforeach()
-    set(where "${changelog}, line ${trailer},")
-
-    # dch signs as the user it runs as where DEBEMAIL is not set: root, at the machine's name.
-    cmake_host_system_information(RESULT host QUERY HOSTNAME)
-    string(TOLOWER "${Maintainer}" maintainer)
-    if(NOT maintainer MATCHES "^([^<>@]+) <([^<>@ ]+)@([^<>@ ]+\\.[a-z0-9-]+)>$"
-       OR CMAKE_MATCH_1 STREQUAL "root" OR CMAKE_MATCH_2 STREQUAL "root"
-       OR CMAKE_MATCH_3 STREQUAL host)
-        message(FATAL_ERROR "${where} signs the newest entry as \"${Maintainer}\", who is no "
-                            "maintainer of the project's: a release is signed with a name and "
-                            "an address at a domain, as the entry before it is. Write the "
-                            "project's there (dch -m keeps the previous entry's maintainer).")
-    endif()
-
-    # The date as written must be the one that the time says: dpkg-parsechangelog reads a day
-    # that does not exist, or a zone past 23:59, as some other time, and takes any weekday.
-    set(date "${Date}")
-    if(date MATCHES "^([A-Z][a-z][a-z]), ([0-9]) (.*)$")
-        set(date "${CMAKE_MATCH_1}, 0${CMAKE_MATCH_2} ${CMAKE_MATCH_3}")
-    endif()
-    set(rendered "")
-    if(Timestamp MATCHES "^[0-9]+$" AND date MATCHES " ([+-])([01][0-9]|2[0-3])([0-5][0-9])$")
-        set(zone "${CMAKE_MATCH_1}${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
-        math(EXPR local "${Timestamp} ${CMAKE_MATCH_1} (${CMAKE_MATCH_2} * 3600 + ${CMAKE_MATCH_3} * 60)")
-        set(caller_epoch "$ENV{SOURCE_DATE_EPOCH}")
-        set(caller_has_epoch FALSE)
-        if(DEFINED ENV{SOURCE_DATE_EPOCH})
-            set(caller_has_epoch TRUE)
-        endif()
-        set(ENV{SOURCE_DATE_EPOCH} ${local}) # what string(TIMESTAMP) renders
-        string(TIMESTAMP rendered "%a, %d %b %Y %H:%M:%S ${zone}" UTC)
-        unset(ENV{SOURCE_DATE_EPOCH})
-        if(caller_has_epoch)
-            set(ENV{SOURCE_DATE_EPOCH} "${caller_epoch}")
-        endif()
-    endif()
-    # A time before 1970 cannot be rendered here; it is refused for the range, below.
-    if(NOT rendered STREQUAL date AND NOT Timestamp MATCHES "^-[0-9]+$")
-        message(FATAL_ERROR "${where} dates the newest entry \"${Date}\", which is not a time "
-                            "as written (it reads as \"${rendered}\"): write the date as "
-                            "`date -R` gives it, a zone from -2359 to +2359 and the weekday of "
-                            "that day.")
-    endif()
+# Seconds since 1970 of the date and time in UTC, by the proleptic Gregorian calendar (days
+# from the civil date, counted in eras of 400 years), then rendered again: a day or time that
+# does not exist reads as another, and is refused.
+set(written "${CMAKE_MATCH_4}-${CMAKE_MATCH_5}-${CMAKE_MATCH_6} ${CMAKE_MATCH_7}:${CMAKE_MATCH_8}:${CMAKE_MATCH_9}")
+string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+) 0*([0-9]+):0*([0-9]+):0*([0-9]+)$" parts "${written}")
+set(y ${CMAKE_MATCH_1})
+set(m ${CMAKE_MATCH_2})
+set(d ${CMAKE_MATCH_3})
+set(hms "${CMAKE_MATCH_4} * 3600 + ${CMAKE_MATCH_5} * 60 + ${CMAKE_MATCH_6}")
+if(m LESS_EQUAL 2)
+    math(EXPR y "${y} - 1")
 endif()
-set(release_maintainer "${Maintainer}")
-
+math(EXPR era "${y} / 400")
+math(EXPR yoe "${y} - ${era} * 400")
+math(EXPR mp "(${m} + 9) % 12")
+math(EXPR doy "(153 * ${mp} + 2) / 5 + ${d} - 1")
+math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
+math(EXPR written_epoch "(${era} * 146097 + ${doe} - 719468) * 86400 + ${hms}")
+set(caller_epoch "$ENV{SOURCE_DATE_EPOCH}")
+set(caller_has_epoch FALSE)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(release_epoch "$ENV{SOURCE_DATE_EPOCH}")
+    set(caller_has_epoch TRUE)
+endif()
+set(rendered "")
+if(written_epoch GREATER_EQUAL 0)
+    set(ENV{SOURCE_DATE_EPOCH} ${written_epoch}) # what string(TIMESTAMP) renders
+    string(TIMESTAMP rendered "%Y-%m-%d %H:%M:%S" UTC)
+endif()
+unset(ENV{SOURCE_DATE_EPOCH})
+if(caller_has_epoch)
+    set(ENV{SOURCE_DATE_EPOCH} "${caller_epoch}")
+endif()
+# A time before 1970 cannot be rendered here; it is refused for the range, below.
+if(NOT rendered STREQUAL written AND written_epoch GREATER_EQUAL 0)
+    message(FATAL_ERROR "${changelog}, line 1: the release time ${written} UTC is not a time as "
+                        "written (it reads as ${rendered} UTC): write it as "
+                        "`date -u '+%Y-%m-%d %H:%M:%S UTC'` gives it.")
+endif()
+
+if(caller_has_epoch)
+    set(release_epoch "${caller_epoch}")
     set(origin "SOURCE_DATE_EPOCH")
     if(NOT release_epoch MATCHES "^[0-9]+$")
         message(FATAL_ERROR "SOURCE_DATE_EPOCH is set, but not to a number of seconds since "
                             "1970: \"${release_epoch}\"")
     endif()
 else()
-    set(release_epoch "${Timestamp}")
-    set(origin "the date of the newest entry of ${changelog}")
+    set(release_epoch "${written_epoch}")
+    set(origin "the newest entry of ${changelog}")
 endif()
 # Every date must fit every package: the zip's own dates begin in 1980 (and strip-nondeterminism
 # takes none before 12:01 on its first day, so that no time zone can move one out), and the
@@ -116,5 +84,9 @@ if(release_epoch LESS first OR release_epoch GREATER last)
 endif()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${release_epoch})
+    if(print STREQUAL "version")
+        execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${release_version})
+    else()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${release_epoch})
+    endif()
 endif()

@@ -5,6 +5,10 @@
 # NO_MALLOC, a library to preload that makes every allocation fail (native builds only);
 # LANGUAGES, the locales that the errors case runs in besides C, made in LOCPATH.
 set -euo pipefail
+# The builder's language reaches no tool whose words are compared (strace's names of an errno):
+# every case runs in the C locale, but for the languages that the errors case sets on purpose.
+while IFS= read -r variable; do unset "$variable"; done < <(compgen -e | grep -E '^(LANGUAGE|LANG|LC_[A-Z_]+)$')
+export LC_ALL=C
 
 case_name=$1
 shift

@@ -17,7 +17,7 @@ refused "SUM4_REQUIRE_TESTS with no test tools" \
     "The unit test needs GoogleTest, which is not found (on Debian: apt-get install libgtest-dev)" \
     "${bare[@]}" -B "$scratch/b1" -DSUM4_REQUIRE_TESTS=ON -DBUILD_TESTING=ON
 refused "SUM4_REQUIRE_PACKAGES with no packaging tools" \
-    "The manual page needs dpkg-parsechangelog, which is not found (on Debian: apt-get install dpkg-dev)" \
+    "The Linux tarball needs tar, gzip, which is not found (on Debian: apt-get install tar gzip)" \
     "${bare[@]}" -B "$scratch/b2" -DSUM4_REQUIRE_PACKAGES=ON -DBUILD_TESTING=OFF
 # Every tool that is wanted and missing is named before the configure stops, with one line that
 # installs them all.
@@ -42,14 +42,15 @@ refused "the package build's flags with no dpkg-buildflags" \
     "The package build needs dpkg-buildflags, which is not found (on Debian: apt-get install dpkg-dev)" \
     "${bare[@]}" -B "$scratch/b7" -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/debian-buildflags.cmake"
 ! grep -q 'build program' "$scratch/said" || fail "the package build with no dpkg-buildflags: CMake's noise of a build program"
-refused "the changelog read with no dpkg-parsechangelog" \
-    "for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" \
-    env -i PATH="$bin" cmake -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -D changelog="$tree/debian/changelog" \
-    -D name=sum4 -P "$tree/packaging/release.cmake"
+# The program's facts are read with CMake alone.
+got=$(env -i PATH="$bin" cmake -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -D changelog="$tree/CHANGELOG" \
+    -D name=sum4 -P "$tree/packaging/release.cmake" 2>&1) && [[ $got =~ ^[0-9]+$ ]] &&
+    pass "the release's time is read with CMake alone" ||
+    fail "the release's time is not read with CMake alone: $got"
 
 # Without the switches, each part is left out, saying what to install.
 if "${bare[@]}" -B "$scratch/b6" >"$scratch/b6.log" 2>&1; then
-    for words in "The manual page: left out, for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" \
+    for words in "The Linux tarball: left out, for want of tar, gzip (on Debian: apt-get install tar gzip)" \
         "The unit test: left out, for want of GoogleTest (on Debian: apt-get install libgtest-dev)" \
         "The test program.args: left out, for want of bash (on Debian: apt-get install bash)"; do
         grep -qF -- "$words" "$scratch/b6.log" || fail "without the switches, no line '$words'"
@@ -60,18 +61,42 @@ else
     sed 's/^/    /' "$scratch/b6.log"
 fi
 
-# A preset that makes no package says nothing of the packages' tools: the release preset leaves
-# out the manual page alone, saying so.
+# A preset that makes no package says nothing of the packages' tools: the release preset, with
+# CMake, Ninja and the compiler alone and no debian/, builds the program and its manual page,
+# leaving nothing out.
+rm -r "$tree/debian"
 if (cd "$tree" && env -i PATH="$bin" cmake --preset release -B "$scratch/b12" \
-    -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF) >"$scratch/b12.log" 2>&1; then
-    said=$(grep 'left out' "$scratch/b12.log")
-    [ "$said" = "-- The manual page: left out, for want of dpkg-parsechangelog (on Debian: apt-get install dpkg-dev)" ] &&
-        pass "the release preset says what it leaves out of what it makes, and nothing else" ||
-        fail "the release preset says other than that it leaves out the manual page: $said"
+    -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF && env -i PATH="$bin" cmake --build "$scratch/b12") \
+    >"$scratch/b12.log" 2>&1; then
+    said=$(grep 'left out' "$scratch/b12.log" || true)
+    [ -z "$said" ] && [ -x "$scratch/b12/sum4" ] && grep -q '^\.TH SUM4 1 ' "$scratch/b12/packaging/sum4.1" &&
+        pass "the release preset builds the program and its manual page with no debian/, leaving nothing out" ||
+        fail "the release preset with no debian/ left out or made no program or manual page: $said"
 else
-    fail "the release preset's configure failed:"
+    fail "the release preset's configure or build failed with no debian/:"
     sed 's/^/    /' "$scratch/b12.log"
 fi
+# And the packages' presets make the tarball and the zip there, with their own tools beside:
+# no dpkg-dev, and no debian/.
+packages=$scratch/packages-bin
+mkdir "$packages"
+for tool in cmake cpack ninja g++ as ld ar ranlib sh mkdir chmod tar gzip perl strip-nondeterminism \
+    i686-w64-mingw32-{gcc,g++}-posix i686-w64-mingw32-{gcc,as,ld,ar,ranlib,windres}; do
+    ln -s "$(command -v "$tool")" "$packages/"
+done
+for preset in package-linux package-windows-x86; do
+    if (cd "$tree" && env -i PATH="$packages" cmake --preset $preset -B "$scratch/$preset" \
+        -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF && env -i PATH="$packages" cmake --build "$scratch/$preset" &&
+        cd "$scratch/$preset" && env -i PATH="$packages" cpack) >"$scratch/$preset.log" 2>&1; then
+        made=$(cd "$scratch/$preset" && echo sum4-*.tar.gz sum4-*.zip | tr ' ' '\n' | grep -v '\*' || true)
+        [ -n "$made" ] && pass "the preset $preset makes $made with no dpkg-dev and no debian/" ||
+            fail "the preset $preset made no package with no dpkg-dev and no debian/"
+    else
+        fail "the preset $preset failed with no dpkg-dev and no debian/:"
+        tail -n 30 "$scratch/$preset.log" | sed 's/^/    /'
+    fi
+done
+git -C "$tree" checkout -q debian/
 
 # A build dependency that is not installed leaves the checks of the release out, each named as
 # skipped, saying which; it stops a configure that insists on every tool.

@@ -17,10 +17,10 @@ if (cd "$tree" && cmake --preset release && cmake --build --preset release &&
     printf 'res is 4800' | cmp -s - "$scratch/out" || fail "the installed program printed: $(od -c "$scratch/out" | sed -n 1,3p)"
     # Exactly these files, each the one that the build made or the sources hold.
     got=$(cd "$prefix" && find . ! -type d | LC_ALL=C sort)
-    want=$(printf './%s\n' bin/sum4 share/doc/sum4/changelog share/doc/sum4/copyright share/man/man1/sum4.1)
+    want=$(printf './%s\n' bin/sum4 share/doc/sum4/CHANGELOG share/doc/sum4/LICENSE share/man/man1/sum4.1)
     [ "$got" = "$want" ] || fail "the install holds other files than it should: $(diff <(echo "$want") <(echo "$got") || true)"
     for file in bin/sum4:build/release/sum4 share/man/man1/sum4.1:build/release/packaging/sum4.1 \
-        share/doc/sum4/copyright:debian/copyright share/doc/sum4/changelog:debian/changelog; do
+        share/doc/sum4/LICENSE:LICENSE share/doc/sum4/CHANGELOG:CHANGELOG; do
         cmp -s "$prefix/${file%%:*}" "$tree/${file#*:}" || fail "the installed ${file%%:*} is not ${file#*:}"
     done
     wrong=$(find "$prefix" -type d ! -perm 0755)

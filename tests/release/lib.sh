@@ -5,6 +5,8 @@
 # release made from it.
 # Environment: SUM4_SOURCE_DIR, the top of the sources (the working tree to check).
 set -eEuo pipefail
+# The builder's language reaches no tool whose words are compared; LANGUAGE would, over LC_ALL.
+unset LANGUAGE
 export LC_ALL=C.UTF-8
 # A command that fails where the check did not expect it stops the check: it is named, with
 # its file and line, as a failure of the check's own (what it said is above).

@@ -74,15 +74,20 @@ echo 'tests/** export-ignore' >"$tree/.git/info/attributes"
 writes_nothing "the checkout's own attributes" "would change the commit's files" ./make-release "$out"
 rm "$tree/.git/info/attributes"
 
-# An entry that is no release (the changelog's cases are release_date's), a version that the
-# Windows resource cannot hold or that is not MAJOR.MINOR.PATCH, a time out of range, a build
-# dependency that is missing, a build that fails and a configure killed by a signal.
+# An entry that is no release (the changelogs' cases are release_date's), a version that the
+# Windows resource cannot hold or that is not MAJOR.MINOR.PATCH, a Debian version that is no
+# revision of the program's, a time out of range, a build dependency that is missing, a build
+# that fails and a configure killed by a signal.
 committed "sed -i '1s/) [a-z-]*;/) UNRELEASED;/' debian/changelog"
 writes_nothing "an UNRELEASED entry" "is UNRELEASED" ./make-release "$out"
-committed "sed -i '1s/(1.0.0)/(1.0.4294967297)/' debian/changelog"
+committed "sed -i '1s/ 1.0.0 / 1.0.4294967297 /' CHANGELOG"
 writes_nothing "a version part above 65535" "must be from 0 to 65535" ./make-release "$out"
-committed "sed -i '1s/(1.0.0)/(1.0)/' debian/changelog"
-writes_nothing "a version of two parts" "does not begin with an entry for a version MAJOR.MINOR.PATCH" ./make-release "$out"
+committed "sed -i '1s/ 1.0.0 / 1.0 /' CHANGELOG"
+writes_nothing "a version of two parts" "does not begin with its version MAJOR.MINOR.PATCH" ./make-release "$out"
+committed "sed -i '1s/(1.0.0-1)/(1.0.1-1)/' debian/changelog"
+writes_nothing "a Debian version of another" "which is not a Debian revision of sum4's own version 1.0.0" ./make-release "$out"
+committed "sed -i '1s/(1.0.0-1)/(1.0.0)/' debian/changelog"
+writes_nothing "a native Debian version" "is for the version 1.0.0, which is not a Debian revision" ./make-release "$out"
 committed true
 writes_nothing "a release time that not every package can hold" "is not one that every package can hold" \
     env SOURCE_DATE_EPOCH=315576059 ./make-release "$out"
@@ -90,9 +95,11 @@ committed "sed -i 's/^Build-Depends: /&sum4-no-such-package, /' debian/control"
 writes_nothing "a build dependency that is not installed" \
     "build dependencies: sum4-no-such-package" ./make-release "$out"
 committed "echo 'int broken(' >>src/sum4.cpp"
-writes_nothing "a build that fails" "the Debian build (dpkg-buildpackage) failed" ./make-release "$out"
+writes_nothing "a build that fails" "the preset package-linux (build) failed" ./make-release "$out"
+committed "printf 'override_dh_auto_build:\\n\\tfalse\\n' >>debian/rules"
+writes_nothing "a Debian build that fails" "the Debian build (dpkg-buildpackage) failed" ./make-release "$out"
 committed "echo 'execute_process(COMMAND sh -c \"kill -KILL 0\")' >>CMakeLists.txt"
-writes_nothing "a configure killed by a signal" "the Debian build (dpkg-buildpackage) was killed by signal 9" ./make-release "$out"
+writes_nothing "a configure killed by a signal" "the preset package-linux (configure) was killed by signal 9" ./make-release "$out"
 committed true
 
 # A system buildflags.conf that changes the flags, over a copy of /etc/dpkg in a mount namespace

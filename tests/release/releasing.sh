@@ -43,7 +43,7 @@ if [ $status != 0 ]; then
 fi
 # Whatever fails from here on, the steps' own output says what they did.
 trap 'unexpected; echo "RELEASING'"'"'s steps said:"; sed "s/^/    /" "$scratch/steps.log"' ERR
-deb=$scratch/out/sum4_9.8.7_$(dpkg --print-architecture).deb
+deb=$scratch/out/sum4_9.8.7-1_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { fail "RELEASING's steps made no ${deb##*/}: $(ls "$scratch/out" 2>&1 | paste -sd' ')"; sed 's/^/    /' "$scratch/steps.log"; finish; }
 maintainer=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Maintainer)
 signed=$(dpkg-deb -f "$deb" Maintainer)

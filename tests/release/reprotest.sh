@@ -17,10 +17,10 @@ unshare -r --uts true 2>/dev/null || { echo "no user namespaces: host and domain
 [ -r /dev/fuse ] && [ -w /dev/fuse ] || { echo "no FUSE: the file order stays"; vary+=,-fileordering; }
 cd "$tree"
 # The Debian build as a Debian developer runs it (without its tests, which faketime would
-# disturb), with the tarball and the zip that it makes beside the .deb.
+# disturb): the .deb and its debug symbols.
 if reprotest --vary="$vary" --min-cpus=2 \
     'DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -Pnocheck && mkdir -p build/debian &&
-     cp ../sum4_*.deb ../sum4-*-Linux.tar.gz ../sum4-*-win32.zip build/debian/' \
+     cp ../sum4_*.deb ../sum4-dbgsym_*.deb build/debian/' \
     'build/debian/*' >"$scratch/packages.log" 2>&1; then
     pass "the Debian build is the same bytes under every variation"
 else

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the files of a release as a user gets them, in the folder that make-release wrote: it holds the ten
-# files of one version, each with its checksum and nothing else; the loose programs are the
+# Checks the files of a release as a user gets them, in the folder that make-release wrote: it
+# holds the files of one version that packaging/release-files.sh names, each with its checksum
+# and nothing else; the loose programs are the
 # packages' own; the buildinfo is a deb-buildinfo(5) file that Debian's own parser reads, which
 # records the commit, this machine's toolchain, whole, and every file; each package
 # holds what it should, and the program in it prints exactly the result (the zip's, under
@@ -49,30 +50,36 @@ no_stamp() { [ "$(head -c8 "$1" | hex)" = 1f8b080000000000 ]; }
 # crlf FILE: every line, the last one too, ends in CR LF.
 crlf() { ! grep -qv $'\r$' "$1" && [ "$(tail -c2 "$1" | hex)" = 0d0a ]; }
 
-version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
-deb=$dir/sum4_${version}_$(dpkg --print-architecture).deb
+# The program's version and the Debian package's, each from its own changelog.
+version=$(cmake -D "changelog=$tree/CHANGELOG" -D name=sum4 -D print=version -P "$tree/packaging/release.cmake")
+debian_version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+# shellcheck source=packaging/release-files.sh
+. "$tree/packaging/release-files.sh"
+release_files sum4 "$version" "$debian_version" "$arch"
+deb=$dir/sum4_${debian_version}_$arch.deb
+dbgsym=$dir/sum4-dbgsym_${debian_version}_$arch.deb
 tgz=$dir/sum4-$version-Linux.tar.gz
 zip=$dir/sum4-$version-win32.zip
 src=$dir/sum4-$version.tar.gz
-programs=("$dir/sum4" "$dir/sum4.exe")
-buildinfo=$dir/sum4_${version}_$(dpkg --print-architecture).buildinfo
-dsc=$dir/sum4_$version.dsc
-changes=$dir/sum4_${version}_$(dpkg --print-architecture).changes
+orig=$dir/sum4_$version.orig.tar.gz
+debian_tar=$dir/sum4_$debian_version.debian.tar.xz
+buildinfo=$dir/$buildinfo
+dsc=$dir/sum4_$debian_version.dsc
+changes=$dir/sum4_${debian_version}_$arch.changes
 
-want_files=$(for file in "$deb" "$tgz" "$zip" "$src" "${programs[@]}" "$buildinfo" "$dsc" \
-    "$dir/sum4_$version.tar.xz" "$changes"; do
-    echo "${file##*/}"; echo "${file##*/}.sha256"; done | LC_ALL=C sort)
+want_files=$(for file in "${shipped[@]}" "${buildinfo##*/}"; do
+    echo "$file"; echo "$file.sha256"; done | LC_ALL=C sort)
 [ "$(cd "$dir" && LC_ALL=C ls)" = "$want_files" ] ||
     bad "$dir holds other files than the release's: $(diff <(echo "$want_files") <(cd "$dir" && LC_ALL=C ls))"
 
 # Every date in them is the release's: the one time that the build took.
-changelog=$tree/debian/changelog
-epoch=$(cmake -D "changelog=$changelog" -D name=sum4 -P "$tree/packaging/release.cmake")
+epoch=$(cmake -D "changelog=$tree/CHANGELOG" -D name=sum4 -P "$tree/packaging/release.cmake")
 at() { date -u -d "@$epoch" "$@"; }
 # modes: each mode and owner of the entries listed on standard input (by tar -tv or zipinfo)
 # that is not one a package should have: directories and programs 0755, other files 0644, all
-# owned by root.
-modes() { awk '$1 !~ /^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--)$/ || ($2 ~ /\// && $2 !~ /^(0\/0|root\/root)$/)'; }
+# owned by root (and symbolic links, which have no mode of their own).
+modes() { awk '$1 !~ /^(drwxr-xr-x|-rwxr-xr-x|-rw-r--r--|lrwxrwxrwx)$/ || ($2 ~ /\// && $2 !~ /^(0\/0|root\/root)$/)'; }
 # in_order WHAT: the names on standard input, one a line, are in name order.
 in_order() { LC_ALL=C sort -c 2>/dev/null || bad "$1's entries are not in name order"; }
 # tar_entries WHAT: every entry of the tar archive on standard input has the release's time and
@@ -102,12 +109,11 @@ fields() {
         print "$_: ", $c->{$_} =~ s/\n/\n /gr, "\n" for @ARGV[1 .. $#ARGV]' "$buildinfo" "$@"
 }
 . /etc/os-release
-arch=$(dpkg --print-architecture)
 want_fields="Format: 1.0
 Source: sum4
-Binary: sum4
+Binary: sum4 sum4-dbgsym
 Architecture: $arch source
-Version: $version
+Version: $debian_version
 Build-Origin: Debian
 Build-Architecture: $arch
 Build-Date: $(LC_ALL=C at -R)
@@ -126,10 +132,12 @@ got_fields=$(fields Format Source Binary Architecture Version Build-Origin Build
     bad "the buildinfo's fields are not the release's: $(diff <(echo "$want_fields") <(echo "$got_fields"))"
 depends=$(fields Installed-Build-Depends | sed -n 's/^ \([^ ]*\) (= \(.*\)),\{0,1\}$/\1 \2/p')
 # Every package that Build-Depends names for a build without tests (debhelper for its compat
-# level), the compiler's, whatever its version, and those that its tools run. (CMake's
-# libarchive, whose name differs between Debian releases, comes with the closure below.)
+# level), and those that the presets need besides (make-release names them), the compiler's,
+# whatever its version, and those that its tools run. (CMake's libarchive, whose name differs
+# between Debian releases, comes with the closure below.)
 build_depends=$(sh "$top_dir/tests/build_depends.sh" "$tree/debian/control" nocheck |
     sed 's/^debhelper-compat$/debhelper/')
+build_depends+=" $(sed -n 's/^release_depends=(\(.*\))$/\1/p' "$tree/make-release")"
 compiler=$(dpkg-query -S "$(realpath "$(command -v g++)")" | sed 's/: .*//')
 for pkg in $build_depends "$compiler" g++-mingw-w64-i686-posix mingw-w64-common libarchive-zip-perl \
     linux-libc-dev zlib1g dpkg-dev gzip tar; do
@@ -166,6 +174,7 @@ missing=$(DEPENDS=$depends perl -e '
 root=$tmp/deb
 dpkg -x "$deb" "$root"
 [ "$(files "$root")" = "./usr/bin/sum4
+./usr/share/doc/sum4/changelog.Debian.gz
 ./usr/share/doc/sum4/changelog.gz
 ./usr/share/doc/sum4/copyright
 ./usr/share/man/man1/sum4.1.gz" ] || bad "the .deb holds: $(files "$root")"
@@ -173,25 +182,39 @@ prints_result "$root/usr/bin/sum4" || bad "the .deb's sum4 does not print the re
 cmp -s "$root/usr/bin/sum4" "$dir/sum4" || bad "sum4 is not the .deb's"
 readelf -S "$root/usr/bin/sum4" | has '\.symtab' && bad "the .deb's sum4 is not stripped"
 readelf -d "$root/usr/bin/sum4" | has 'BIND_NOW' || bad "the .deb's sum4 is not bound now"
+# Position-independent, as BUILDING says; the tarball's, static, is not.
+readelf -h "$root/usr/bin/sum4" | has -E '^ *Type: +DYN ' || bad "the .deb's sum4 is not position-independent"
 readelf -W --dyn-syms "$root/usr/bin/sum4" | has ' __printf_chk@' ||
     bad "the .deb's sum4 does not call the fortified printf"
-for gz in "$root/usr/share/man/man1/sum4.1.gz" "$root/usr/share/doc/sum4/changelog.gz"; do
+for gz in "$root/usr/share/man/man1/sum4.1.gz" "$root"/usr/share/doc/sum4/changelog*.gz; do
     no_stamp "$gz" || bad "${gz##*/} has a name or time stamp in it"
 done
 warnings=$(zcat "$root/usr/share/man/man1/sum4.1.gz" | groff -man -ww -Tutf8 -z 2>&1)
 [ -z "$warnings" ] || bad "the manual page renders with warnings: $warnings"
 zcat "$root/usr/share/man/man1/sum4.1.gz" | has "^\.TH SUM4 1 \"$(at +%F)\" " ||
     bad "the manual page is not dated $(at +%F)"
-zcat "$root/usr/share/doc/sum4/changelog.gz" | cmp -s - "$changelog" ||
-    bad "the .deb's changelog is not the source's"
+zcat "$root/usr/share/doc/sum4/changelog.gz" | cmp -s - "$tree/CHANGELOG" ||
+    bad "the .deb's changelog is not the program's CHANGELOG"
+zcat "$root/usr/share/doc/sum4/changelog.Debian.gz" | cmp -s - "$tree/debian/changelog" ||
+    bad "the .deb's changelog.Debian is not debian/changelog"
 cmp -s "$root/usr/share/doc/sum4/copyright" "$tree/debian/copyright" ||
     bad "the .deb's copyright file is not the source's"
+# Its debug symbols: the program's, by its build ID, in the package that Debian names for them.
+build_id=$(readelf -n "$root/usr/bin/sum4" | sed -n 's/^ *Build ID: //p')
+dpkg -x "$dbgsym" "$tmp/dbgsym"
+[ -n "$build_id" ] && [ -f "$tmp/dbgsym/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" ] ||
+    bad "the debug symbols package holds no symbols for the .deb's sum4 (build ID '$build_id'): $(files "$tmp/dbgsym")"
+[ "$(dpkg-deb -f "$dbgsym" Depends)" = "sum4 (= $debian_version)" ] ||
+    bad "the debug symbols package does not depend on sum4 (= $debian_version)"
+tar_entries "the debug symbols package" < <(dpkg-deb --fsys-tarfile "$dbgsym")
 tar_entries "the .deb" < <(dpkg-deb --fsys-tarfile "$deb")
 tar_entries "the .deb's control" < <(dpkg-deb --ctrl-tarfile "$deb")
 [ "$(dpkg-deb -f "$deb" Section)" = utils ] || bad "the .deb is not in section utils"
 dpkg-deb -f "$deb" Depends | has -E '^libc6( |$)' || bad "the .deb does not depend on libc6"
 # lintian, Debian's own check of a package against its policy, has nothing to say about the
-# upload (the source package and the .deb), not even at its most pedantic. It warns on stderr
+# upload (the source package, the .deb and its debug symbols), not even at its most pedantic,
+# but what only a public home would silence (debian/README.source says so): no Homepage, Vcs
+# fields, watch file, upstream metadata or ITP bug to close. It warns on stderr
 # when run as root; what it finds goes to stdout. It leaves scratch files in TMPDIR, so it gets
 # one that goes with the rest. Left out are the tags that say only that this lintian is of
 # another Debian release than those the package is for: an older one knows no newer policy; a
@@ -200,22 +223,36 @@ dpkg-deb -f "$deb" Depends | has -E '^libc6( |$)' || bad "the .deb does not depe
 # a lintian that does not know a tag refuses to be told to leave it out.
 version_tags='newer-standards-version|package-uses-old-debhelper-compat-version'
 version_tags+='|redundant-rules-requires-root-no-field|redundant-priority-optional-field'
+home_tags='initial-upload-closes-no-bugs|debian-watch-file-is-missing|no-homepage-field'
+home_tags+='|upstream-metadata-file-is-missing'
 said=$(TMPDIR=$tmp lintian --pedantic --display-info "$changes" 2>/dev/null) || bad "lintian failed"
-said=$(awk -v tags="^[A-Z]: [^ ]+( source)?: ($version_tags)( |\$)" '$0 !~ tags' <<<"$said")
+said=$(awk -v tags="^[A-Z]: [^ ]+( source)?: ($version_tags|$home_tags)( |\$)" '$0 !~ tags' <<<"$said")
+# A release dated still to come has the source tarball's entries dated then, and so the orig
+# tarball's, which is the same bytes: tar says so as lintian unpacks it.
+[ "$epoch" -le "$(date +%s)" ] ||
+    said=$(grep -vE '^I: sum4 source: unpack-message-for-source tar: .*: time stamp .* in the future$' <<<"$said" || true)
 [ -z "$said" ] || bad "lintian finds fault with the upload: $said"
 
-# The source package: dpkg-source checks the .dsc's checksums as it unpacks it, and it holds the
-# commit's files, with their modes, but git's own (.gitignore), which dpkg-source leaves out.
+# The source package: its orig tarball is the source tarball, byte for byte, and its debian
+# tarball holds debian/ alone; dpkg-source checks the .dsc's checksums as it unpacks it, and it
+# holds the commit's files, with their modes, and applies no patch.
+cmp -s "$orig" "$src" || bad "the orig tarball is not the source tarball"
+grep -qx 'Format: 3.0 (quilt)' "$dsc" || bad "the source package is not of the format 3.0 (quilt)"
+got=$(tar -tJf "$debian_tar" | grep -v '/$' | LC_ALL=C sort)
+want=$(git -C "$tree" ls-tree -r --name-only HEAD debian/ | LC_ALL=C sort)
+[ "$got" = "$want" ] || bad "the debian tarball holds other than debian/: $(diff <(echo "$want") <(echo "$got"))"
 if dpkg-source --no-copy -x "$dsc" "$tmp/dsc" >"$tmp/dsc.log" 2>&1; then
-    got=$(cd "$tmp/dsc" && find . -type f -printf '%m %P\n' | LC_ALL=C sort)
-    want=$(git -C "$tree" ls-tree -r HEAD | awk -F '\t' '$2 !~ /(^|\/)\.git/ {
+    # (.pc/ is quilt's record of the patches applied: there are none.)
+    got=$(cd "$tmp/dsc" && find . -path ./.pc -prune -o -type f -printf '%m %P\n' | LC_ALL=C sort)
+    want=$(git -C "$tree" ls-tree -r HEAD | awk -F '\t' '{
         print (substr($1, 1, 6) == "100755" ? 755 : 644), $2 }' | LC_ALL=C sort)
+    [ ! -s "$tmp/dsc/.pc/applied-patches" ] || bad "the source package applies patches: $(cat "$tmp/dsc/.pc/applied-patches")"
     [ "$got" = "$want" ] ||
         bad "the source package holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
 else
     bad "dpkg-source cannot unpack the .dsc: $(cat "$tmp/dsc.log")"
 fi
-# The .changes lists the upload: the source package, the .deb, the tarball, the zip and the
+# The .changes lists the upload: the source package, the .deb, its debug symbols and the
 # buildinfo, each with the checksums of the file beside it.
 listed=$(perl -MDpkg::Control -MDpkg::Checksums -e '
     my $c = Dpkg::Control->new(type => CTRL_FILE_CHANGES);
@@ -227,7 +264,7 @@ listed=$(perl -MDpkg::Control -MDpkg::Checksums -e '
         $there->add_from_file("$ARGV[1]/$file", key => $file);
         print $file, ($sums->get_checksum($file, "sha256") eq $there->get_checksum($file, "sha256") ? "" : " (other bytes)"), "\n";
     }' "$changes" "$dir" 2>&1) || bad "Dpkg::Control cannot read the .changes: $listed"
-want=$(for file in "$deb" "$tgz" "$zip" "$buildinfo" "$dsc" "$dir/sum4_$version.tar.xz"; do echo "${file##*/}"; done | LC_ALL=C sort)
+want=$(for file in "$deb" "$dbgsym" "$buildinfo" "$dsc" "$orig" "$debian_tar"; do echo "${file##*/}"; done | LC_ALL=C sort)
 [ "$listed" = "$want" ] || bad "the .changes does not list the upload as it is: $(diff <(echo "$want") <(echo "$listed"))"
 
 # The tarball: one top folder, and the same program.
@@ -235,19 +272,20 @@ mkdir "$tmp/tgz"
 tar -xmzf "$tgz" -C "$tmp/tgz"
 top=$tmp/tgz/sum4-$version-Linux
 [ "$(files "$tmp/tgz")" = "./sum4-$version-Linux/bin/sum4
-./sum4-$version-Linux/share/doc/sum4/changelog
-./sum4-$version-Linux/share/doc/sum4/copyright
+./sum4-$version-Linux/share/doc/sum4/CHANGELOG
+./sum4-$version-Linux/share/doc/sum4/LICENSE
 ./sum4-$version-Linux/share/man/man1/sum4.1" ] || bad "the tarball holds: $(files "$tmp/tgz")"
+for text in CHANGELOG LICENSE; do
+    cmp -s "$top/share/doc/sum4/$text" "$tree/$text" || bad "the tarball's $text is not the program's"
+done
 prints_result "$top/bin/sum4" || bad "the tarball's sum4 does not print the result"
-# Its texts: the source's changelog and copyright file, and the .deb's manual page, unpacked.
-cmp -s "$top/share/doc/sum4/changelog" "$changelog" || bad "the tarball's changelog is not the source's"
-cmp -s "$top/share/doc/sum4/copyright" "$tree/debian/copyright" ||
-    bad "the tarball's copyright file is not the source's"
+# Its manual page: the .deb's, unpacked.
 zcat "$root/usr/share/man/man1/sum4.1.gz" | cmp -s - "$top/share/man/man1/sum4.1" ||
     bad "the tarball's manual page is not the .deb's"
 # Static, so that it runs on a Linux whose C library is older than the builder's.
 readelf -lW "$top/bin/sum4" | has -E '^ +(INTERP|DYNAMIC) ' && bad "the tarball's sum4 is not linked statically"
 readelf -S "$top/bin/sum4" | has '\.symtab' && bad "the tarball's sum4 is not stripped"
+readelf -h "$top/bin/sum4" | has -E '^ *Type: +EXEC ' || bad "the tarball's sum4 is not at a fixed address, as BUILDING says"
 tar_entries "the tarball" < <(gzip -dc "$tgz")
 
 # The zip: one top folder with the program and two texts with Windows line ends.
@@ -294,14 +332,14 @@ else
 fi
 cmp -s "$top/sum4.exe" "$dir/sum4.exe" || bad "sum4.exe is not the zip's"
 
-# The source tarball: exactly the commit's files with their modes, directories 0755, all under
-# one top folder.
+# The source tarball: exactly the commit's files but debian/, with their modes, directories
+# 0755, all under one top folder.
 list=$(tar -tvzf "$src")
 got=$(awk '$1 !~ /^d/ { print $1, $6 }' <<<"$list" | sort)
 want=$(git -C "$tree" ls-tree -r HEAD | awk -F '\t' -v top="sum4-$version/" '
-    { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
+    $2 !~ /^debian\// { print (substr($1, 1, 6) == "100755" ? "-rwxr-xr-x" : "-rw-r--r--"), top $2 }' | sort)
 [ "$got" = "$want" ] ||
-    bad "the source tarball holds other than the commit's files: $(diff <(echo "$want") <(echo "$got"))"
+    bad "the source tarball holds other than the commit's files but debian/: $(diff <(echo "$want") <(echo "$got"))"
 [ "$(gzip -dc "$src" | git get-tar-commit-id)" = "$(git -C "$tree" rev-parse HEAD)" ] ||
     bad "the source tarball does not name the commit $(git -C "$tree" rev-parse HEAD)"
 [ "$(awk '$1 ~ /^d/ { print $1 }' <<<"$list" | sort -u)" = drwxr-xr-x ] ||

@@ -69,7 +69,7 @@ refused "a FIFO in place of sum4.exe" "sum4.exe is not a regular file" verify "$
 dir=$(copy_of "$release" files)
 rm "$dir/$deb" && mkdir "$dir/$deb"
 refused "a folder in place of the .deb" "$deb is not a regular file" verify "$dir"
-refused "a folder with no buildinfo" "holds no sum4_VERSION_ARCH.buildinfo" verify "$scratch"
+refused "a folder with no buildinfo" "holds no sum4_VERSION-REV_ARCH.buildinfo" verify "$scratch"
 # Too large: a file past the limit (sparse, so that it takes no disk), and a buildinfo that a
 # real one could never be, refused before it is parsed.
 dir=$(copy_of "$release" files)
@@ -259,7 +259,7 @@ scratch_git "$tree" tag v1.0.0
 scratch_git "$clone" pull -q
 scratch_git "$clone" fetch -q --tags
 if verify "$release" >"$scratch/said" 2>&1; then
-    grep -q "^verify-release: NOTE: a later commit of sum4 1.0.0, $(scratch_git "$tree" rev-parse HEAD), is on " "$scratch/said" &&
+    grep -q "^verify-release: NOTE: a later commit of sum4 1.0.0-1, $(scratch_git "$tree" rev-parse HEAD), is on " "$scratch/said" &&
         grep -q "^verify-release: NOTE: the tag v1.0.0 names another commit" "$scratch/said" &&
         pass "an older commit of its version: verified, and said so" ||
         { fail "an older commit of its version: not said so:"; sed 's/^/    /' "$scratch/said"; }
