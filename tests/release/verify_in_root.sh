@@ -2,9 +2,12 @@
 # verify-release --in-root, run by an ordinary user with no sudo, makes a fresh root of the
 # Debian release that a release records, in user namespaces, builds the release there as a
 # user with no rights and no network, and finds every shipped file the same bytes; interrupted
-# while it makes the root, it says so. Run as root, the check gives the work to a user with no
-# account, whose subordinate IDs are written into a copy of /etc seen in a mount namespace of
-# the check's own, and so nowhere else.
+# twice while it makes the root, it says so, and leaves nothing. A buildinfo that records
+# packages that Debian's archive has not, or so many that their download is far past a
+# toolchain's, is refused before anything is installed. Run as root, the check gives the work
+# to a user with no account, whose subordinate IDs are written into a copy of /etc seen in a
+# mount namespace of the check's own, and so nowhere else; and it verifies as root too, where
+# no process of the machine's nobody can write the build or enter its folders.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
@@ -18,19 +21,27 @@ else
 fi
 tree=$scratch/sum4
 scratch_commit "$tree"
+head_ref=$(scratch_git "$tree" symbolic-ref -q HEAD)
 # Its configure connects to a port of this machine's loopback, whose listener notes each peer:
 # the release made here does, and the build in the root, which has no network, does not.
 listening
 printf 'execute_process(COMMAND perl -MIO::Socket::INET -e [[IO::Socket::INET->new(PeerAddr => q(127.0.0.1:%s))]])\n' \
     "$(cat "$scratch/listening/port")" >>"$tree/CMakeLists.txt"
 scratch_git "$tree" commit -q -am "a configure that connects"
-# A release made with SOURCE_DATE_EPOCH, which the build in the root must be given too, whose
-# buildinfo also records a package that Debian has not (its checksums made to match): it is
-# left out, saying so, and named as the toolchain's difference.
+# (Root's own clone, whose origin's default branch holds the commit.)
+[ "$(id -u)" != 0 ] || scratch_git "$scratch" clone -q "$tree" "$scratch/root-clone"
+# A release made with SOURCE_DATE_EPOCH, which the build in the root must be given too.
 release "$tree" "$scratch/release" SOURCE_DATE_EPOCH=1800000000 || finish
 [ -s "$scratch/listening/peers" ] || fail "the configure did not reach the listener from this machine's build"
 rm -f "$scratch/listening/peers"
-sed -i 's/^Installed-Build-Depends:$/&\n sum4-no-such-package (= 1.0-1),/' "$scratch/release"/sum4_*.buildinfo
+# Copies of it whose buildinfo records packages that Debian has not, or one whose download alone
+# is 1.3 GB (its checksums made to match), 0ad's data.
+unknown=$(copy_of "$scratch/release" unknown)
+sed -i 's/^Installed-Build-Depends:$/&\n sum4-no-such-package (= 1.0-1),\n hell. (= 1),/' "$unknown"/sum4_*.buildinfo
+rechecksum "$unknown"
+large=$(copy_of "$scratch/release" large)
+sed -i 's/^Installed-Build-Depends:$/&\n 0ad-data (= 0.0.26-1),/' "$large"/sum4_*.buildinfo
+rechecksum "$large"
 # And a recorded version that the archive has, but not as its newest (linux-libc-dev's of the
 # release, where its security updates have a newer one): the root installs that one.
 older=$(apt-cache madison linux-libc-dev 2>/dev/null | awk -F' *[|] *' '{ print $2 }' | uniq | sed -n 2p)
@@ -55,20 +66,29 @@ if [ "$(id -u)" = 0 ]; then
     as_user=(unshare --mount --propagation private sh -c 'mount --bind "$0" /etc && exec "$@"' "$scratch/etc"
         setpriv --reuid="$uid" --regid="$uid" --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/tmp")
 fi
-# Interrupted while the root is made: it stops, saying so, and leaves nothing in TMPDIR (opened
-# to the root's IDs, which are not this user's).
+# Interrupted twice, a second apart, while the root is made: it stops, saying so, and leaves
+# nothing in TMPDIR (opened to the root's IDs, which are not this user's).
 mkdir -m 711 "$scratch/int-tmp"
 chmod o+x "$scratch"
 [ "$(id -u)" != 0 ] || chown "$uid:$uid" "$scratch/int-tmp"
-as_job "${as_user[@]}" env TMPDIR="$scratch/int-tmp" "$tree/verify-release" --in-root --trust HEAD "$scratch/release"
+as_job "${as_user[@]}" env TMPDIR="$scratch/int-tmp" "$tree/verify-release" --in-root --trust "$head_ref" "$scratch/release"
 for _ in $(seq 600); do grep -q '^verify-release: mmdebstrap: ' "$scratch/job.log" && break; sleep 0.1; done
 sleep 2
-interrupt_job "interrupted while the root is made" "verify-release: interrupted"
+kill -INT -- "-$job" 2>/dev/null || true
+sleep 1
+interrupt_job "interrupted twice while the root is made" "verify-release: interrupted"
+[ "$(tail -n 1 "$scratch/job.log")" = "verify-release: interrupted" ] ||
+    fail "interrupted twice: its last line is not \"verify-release: interrupted\": $(tail -n 1 "$scratch/job.log")"
 [ -z "$(ls -A "$scratch/int-tmp")" ] || fail "left in TMPDIR after the interrupt: $(ls -A "$scratch/int-tmp")"
-if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$scratch/release" >"$scratch/said" 2>&1; then
-    for words in "verify-release: building in a new root of Debian" \
-        "verify-release: sum4-no-such-package: the recorded 1.0-1 cannot be had: Debian's archive has no package of that name" \
-        "    sum4-no-such-package 1.0-1 -"; do
+refused "packages that Debian's archive has not" "2 packages that Debian $(. /etc/os-release && echo "$VERSION_CODENAME")'s archive has not" \
+    "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust "$head_ref" "$unknown"
+grep -q "hell\\. sum4-no-such-package" "$scratch/said" || fail "the packages that Debian has not are not named"
+# (No file that it writes may be larger than 200 MiB, so that where the download were not
+# refused, it would stop there.)
+refused "a recorded package of 1.3 GB" "past the bound of 1073 MB" \
+    prlimit --fsize=209715200 "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust "$head_ref" "$large"
+if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust "$head_ref" "$scratch/release" >"$scratch/said" 2>&1; then
+    for words in "verify-release: building in a new root of Debian" "every shipped file the same bytes"; do
         grep -qF -- "$words" "$scratch/said" || fail "no line says \"$words\""
     done
     [ ! -s "$scratch/listening/peers" ] || fail "the build in the root reached this machine's loopback"
@@ -78,5 +98,30 @@ if "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust HEAD "$
 else
     fail "the release did not verify in a new root:"
     sed 's/^/    /' "$scratch/said"
+fi
+# As root, whose root is made with no user namespace: while it builds, a process of this
+# machine's nobody (the ID of the root's user with no rights) finds nothing under TMPDIR that it
+# could write, and no process whose folder it could enter.
+if [ "$(id -u)" = 0 ]; then
+    mkdir -m 755 "$scratch/root-tmp"
+    # shellcheck disable=SC2016 # for the watcher's shell
+    setpriv --reuid=65534 --regid=65534 --clear-groups sh -c 'while :; do
+        find "$0" -writable -print 2>/dev/null | head -n 3
+        for p in /proc/[0-9]*; do [ ! -w "$p/cwd/." ] || echo "$p/cwd, $(cat "$p/cmdline" | tr "\0" " ")"; done 2>/dev/null
+        sleep 0.2; done' "$scratch/root-tmp" >"$scratch/reached" 2>/dev/null &
+    watcher=$!
+    status=0
+    TMPDIR=$scratch/root-tmp timeout 1500 "$scratch/root-clone/verify-release" --in-root "$scratch/release" \
+        >"$scratch/said" 2>&1 || status=$?
+    kill "$watcher"
+    wait "$watcher" 2>/dev/null || true
+    if [ $status != 0 ]; then
+        fail "the release did not verify in a new root, as root:"
+        sed 's/^/    /' "$scratch/said"
+    elif [ -s "$scratch/reached" ]; then
+        fail "the machine's nobody could write the build, or enter it: $(sort -u "$scratch/reached" | head -n 5)"
+    else
+        pass "verified in a new root as root, out of the reach of the machine's nobody"
+    fi
 fi
 finish

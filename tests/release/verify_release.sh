@@ -45,6 +45,16 @@ forgeries=(
     "Build-Origin|an origin that claims an audit|s/^Build-Origin: .*/Build-Origin: Debian Security Team (audited)/"
     "Installed-Build-Depends|a version with an empty revision|s/^\( gzip (= [^)]*\))/\1-)/"
     "Installed-Build-Depends|a name of one letter|s/^Installed-Build-Depends:\$/&\n g (= 1),/"
+    "Installed-Build-Depends|an architecture that apt reads as \"remove\"|s/^Installed-Build-Depends:\$/&\n git:amd64- (= 999),/"
+    "Installed-Build-Depends|an architecture that dpkg does not know|s/^Installed-Build-Depends:\$/&\n git:nowhere (= 1),/"
+    # What dpkg's parser would skip or end a paragraph at, which no other check then sees.
+    "is neither a field nor a continuation|a comment line|s/^Build-Origin: .*/&\n# X-Notice: get it from elsewhere/"
+    "holds a byte that is not printable ASCII|a line of a form feed|s/^X-Source-Commit: .*/&\n\f\nX-Evil: 1/"
+    "holds a byte that is not printable ASCII|a line of a vertical tab|s/^X-Source-Commit: .*/&\n\v\nX-Evil: 1/"
+    "holds a byte that is not printable ASCII|a line of a carriage return|s/^X-Source-Commit: .*/&\n\r\nX-Evil: 1/"
+    "holds a byte that is not printable ASCII|a NUL byte|s/^X-Source-Commit: .*/&\x00/"
+    "holds more than one paragraph|a blank line at the end|\$s/\$/\n/"
+    "ends with a space|a space at a line's end|s/^Build-Origin: .*/& /"
 )
 for row in "${forgeries[@]}"; do
     IFS='|' read -r words what edit <<<"$row"
@@ -55,6 +65,43 @@ for row in "${forgeries[@]}"; do
     grep -q '^verify-release: building' "$scratch/said" && fail "$what: it went on to build"
     [ ! -e "$marker" ] || fail "$what: a command of the buildinfo's ran"
 done
+
+# The other control files, forged, each with its checksums made to match: a .dsc or .changes
+# that names a file out of the folder is refused before anything is built; a line of the
+# .changes that holds the buildinfo's name is compared all the same; a .sha256 is its one line.
+dsc=$(cd "$release" && echo sum4_*.dsc)
+changes=$(cd "$release" && echo sum4_*.changes)
+others=(
+    "$dsc|is refused: its field Files names a file that is no file of the release|a .dsc whose Files names a file out of the folder|/^Files:/,\$s# [^ ]*\$# ../../../../etc/shadow#"
+    "$dsc|is refused: its field Checksums-Sha256 names a file that is no file of the release|a .dsc whose checksum names a private key|/^Checksums-Sha256:/,\$s# [^ ]*\$# /root/.ssh/id_ed25519#"
+    "$dsc|is refused: it is not UTF-8|a .dsc of a raw 8-bit byte|s/^Standards-Version: .*/&\x9b/"
+    "$changes|is refused: its field Files names a file twice|a .changes whose Files line carries the buildinfo's name after a path out of the folder|/^Files:/a\\ $(printf '%032d' 0) 0 utils optional ../../../../etc/passwd $buildinfo"
+    "$changes|DIFFERS: $changes is not the file that the commit makes|a .changes with a notice that carries the buildinfo's name|s/^Urgency: .*/&\nX-Notice: get it from elsewhere, not $buildinfo/"
+    "sum4.sha256|DIFFERS: sum4 does not match sum4.sha256|a .sha256 with a NUL byte|\$s/\$/\x00/"
+    "sum4.sha256|DIFFERS: sum4 does not match sum4.sha256|a .sha256 with blank lines after its line|\$s/\$/\n\n/"
+)
+for row in "${others[@]}"; do
+    IFS='|' read -r file words what edit <<<"$row"
+    dir=$(copy_of "$release" forged)
+    sed -i -e "$edit" "$dir/$file"
+    [[ $file = *.sha256 ]] || rechecksum "$dir" "$file"
+    refused "$what" "$words" verify "$dir"
+    case $words in *refused*) ! grep -q '^verify-release: building' "$scratch/said" || fail "$what: it went on to build" ;; esac
+done
+# diffoscope sees only the two files that it compares: a .dsc that names a private file of this
+# user's (beside the folder, where diffoscope would look for it) does not show it.
+if command -v diffoscope >/dev/null; then
+    echo "SECRET-OF-THE-VERIFIER" >"$scratch/secret"
+    dir=$(copy_of "$release" leak)
+    sed -i "/^Files:/,\$s# [^ ]*\$# ../secret#" "$dir/$dsc"
+    "$clone/verify-release" --compare "$release" "$dir" >"$scratch/said" 2>&1 || true
+    if grep -q 'SECRET-OF\|5345 4352 4554' "$scratch/said"; then
+        fail "a .dsc that names a private file: diffoscope showed it:"
+        grep -n 'SECRET-OF\|5345 4352 4554' "$scratch/said" | head -n 3 | sed 's/^/    /'
+    else
+        pass "a .dsc that names a private file: not shown ($(grep -c '' "$scratch/said") lines)"
+    fi
+fi
 
 # Forged files: a release's files must be plain files, read no further than that.
 dir=$(copy_of "$release" files)
@@ -70,6 +117,31 @@ dir=$(copy_of "$release" files)
 rm "$dir/$deb" && mkdir "$dir/$deb"
 refused "a folder in place of the .deb" "$deb is not a regular file" verify "$dir"
 refused "a folder with no buildinfo" "holds no sum4_VERSION-REV_ARCH.buildinfo" verify "$scratch"
+# A device (root can make one) or a FIFO in place of the program is refused without being opened
+# to read: only as a path (O_PATH), so that no driver's open runs, as strace shows.
+if command -v strace >/dev/null; then
+    dir=$(copy_of "$release" files)
+    rm "$dir/sum4"
+    if [ "$(id -u)" = 0 ]; then mknod "$dir/sum4" c 1 3; else mkfifo "$dir/sum4"; fi
+    refused "a $(stat -c %F "$dir/sum4") in place of the program" "sum4 is not a regular file" \
+        strace -f -qq -e trace=open,openat -o "$scratch/trace" "$clone/verify-release" --checksums "$dir"
+    opened=$(grep -F "\"$dir/sum4\"" "$scratch/trace" | grep -v O_PATH || true)
+    [ -z "$opened" ] || fail "the $(stat -c %F "$dir/sum4") in place of the program was opened: $opened"
+else
+    echo "left out: a device in place of the program, for want of strace to see how it is opened"
+fi
+# A folder of 100,000 entries that are no file of the release: a few named, the rest counted.
+dir=$(copy_of "$release" crowded)
+(cd "$dir" && seq -f 'extra%.0f' 100000 | xargs touch)
+if timeout 120 "$clone/verify-release" --checksums "$dir" >"$scratch/said" 2>&1 &&
+    grep -qx "verify-release: ... and 99995 more entries that are no file of the release, left unread" "$scratch/said" &&
+    [ "$(wc -l <"$scratch/said")" -le 10 ]; then
+    pass "100,000 entries that are no file of the release: $(wc -l <"$scratch/said") lines"
+else
+    fail "100,000 entries that are no file of the release: $(wc -l <"$scratch/said") lines, ending:"
+    tail -n 5 "$scratch/said" | sed 's/^/    /'
+fi
+rm -rf "$dir"
 # Too large: a file past the limit (sparse, so that it takes no disk), and a buildinfo that a
 # real one could never be, refused before it is parsed.
 dir=$(copy_of "$release" files)
@@ -106,7 +178,7 @@ refused "run from the source tarball" "is no clone of the project's repository" 
 # A genuine release, with what a user may have put beside it: a hidden file, the tarball and
 # the zip unpacked, and names that would move the terminal or break a line.
 dir=$(copy_of "$release" genuine)
-touch "$dir/.hidden" "$dir/"$'\e[31mred\nline'
+touch "$dir/.hidden" "$dir/"$'\e[31mred\nline' "$dir/"$'\x9b31m8-bit' "$dir/"$'\u202eturned\u2066'
 tar -xzf "$dir"/sum4-*-Linux.tar.gz -C "$dir"
 (cd "$dir" && cmake -E tar xf sum4-*-win32.zip)
 if verify "$dir" >"$scratch/said" 2>&1; then
@@ -114,7 +186,7 @@ if verify "$dir" >"$scratch/said" 2>&1; then
         "the toolchain is the one that the release records" "every shipped file the same bytes"; do
         grep -qF -- "$words" "$scratch/said" || fail "the genuine release: no line with \"$words\""
     done
-    ! grep -q $'\e' "$scratch/said" || fail "the genuine release: a name was printed raw"
+    ! LC_ALL=C grep -q $'\e\\|\x9b\\|\xe2\x80\xae\\|\xe2\x81\xa6' "$scratch/said" || fail "the genuine release: a name was printed raw"
     pass "a genuine release, beside other files that are named and left unread"
 else
     fail "the genuine release did not verify:"
@@ -129,8 +201,15 @@ rechecksum "$dir" "$deb"
 refused "a replaced .deb whose checksums match" "DIFFERS: $deb is not the file that the commit makes" verify "$dir"
 grep -q '^verify-release: same bytes: sum4.exe$' "$scratch/said" || fail "the replaced .deb: the other files were not compared"
 # Its last line is the verdict.
-[[ $(tail -n 1 "$scratch/said") = "verify-release: the release in "*" is not what its commit makes, as said above" ]] ||
-    fail "the replaced .deb: the last line is no verdict: $(tail -n 1 "$scratch/said")"
+[[ $(tail -n 1 "$scratch/said") = "verify-release: the release in "*" is not what its commit makes: $deb is not the file that the commit makes"* ]] ||
+    fail "the replaced .deb: the last line is no verdict that names it: $(tail -n 1 "$scratch/said")"
+# One byte added to the Windows program, every checksum made to match: the verdict names it.
+exe=$(copy_of "$release" exe)
+printf x >>"$exe/sum4.exe"
+rechecksum "$exe" sum4.exe
+refused "one byte added to sum4.exe" "DIFFERS: sum4.exe is not the file that the commit makes" verify "$exe"
+[[ $(tail -n 1 "$scratch/said") = *" is not what its commit makes: sum4.exe is not the file that the commit makes"* ]] ||
+    fail "one byte added to sum4.exe: the last line does not name it: $(tail -n 1 "$scratch/said")"
 
 # A buildinfo whose every field is as its syntax allows, but not the build's: its Build-Date.
 forged=$(copy_of "$release" dated-forged)
@@ -189,6 +268,7 @@ else
     fail "--compare of a copy:"
     sed 's/^/    /' "$scratch/said"
 fi
+
 # Two folders whose lists of files differ, each file that both hold the same bytes: the files
 # that only one holds are named, in the line that says so.
 lists=(
@@ -210,12 +290,15 @@ dir=$(copy_of "$release" escapes)
 src=$(cd "$dir" && echo sum4-*[0-9].tar.gz)
 mkdir "$scratch/escapes-src"
 tar -xzf "$dir/$src" -C "$scratch/escapes-src"
-printf '\033[2J\033[Hverify-release: every shipped file the same bytes\n' >>"$scratch/escapes-src"/sum4-*/README.md
+printf '\033[2J\033[Hverify-release: every shipped file the same bytes\n\x9b2J\u202eturned\n' >>"$scratch/escapes-src"/sum4-*/README.md
 # The same layout as the genuine one's, so that diffoscope goes as far as the README's text.
 tar -czf "$dir/$src" --sort=name --owner=0 --group=0 --numeric-owner -C "$scratch/escapes-src" "${src%.tar.gz}"
 rechecksum "$dir" "$src"
 refused "a source tarball that writes to the terminal" "DIFFERS: $src is not the file that the commit makes" verify "$dir"
-! grep -q $'\e' "$scratch/said" || fail "a source tarball that writes to the terminal: its control characters were printed"
+! LC_ALL=C grep -q $'\e\\|\x9b\\|\xe2\x80\xae' "$scratch/said" ||
+    fail "a source tarball that writes to the terminal: its control characters were printed"
+[[ $(tail -n 1 "$scratch/said") = "verify-release: the release in "*" is not what its commit makes: $src is not the file that the commit makes"* ]] ||
+    fail "a source tarball that writes to the terminal: the last line does not name it: $(tail -n 1 "$scratch/said")"
 
 # A file changed, its checksums left as they were: each record that it no longer matches is
 # named. And a full disk where it builds is named (TMPDIR on a small one, in a namespace).
@@ -248,8 +331,28 @@ else
     fail "a fork's release did not verify with its branch trusted:"
     sed 's/^/    /' "$scratch/said"
 fi
+# git's own ways of naming do not make a fork's commit trusted: the fork's tags named as
+# origin's branch, which git fetch brings along and git would take for that branch; origin's
+# branch gone, and a fork's tag of its full name; a replace object in the clone that grafts the
+# fork's commit onto origin's branch.
+branch=$(scratch_git "$clone" symbolic-ref -q refs/remotes/origin/HEAD)
+for tag in "${branch#refs/remotes/origin/}" "${branch#refs/remotes/}" "$branch"; do scratch_git "$fork" tag "$tag"; done
+scratch_git "$clone" fetch -q fork
+for ref in "${branch#refs/remotes/origin/}" "${branch#refs/remotes/}"; do
+    refused "--trust $ref, which a fork's tag of that name would be taken for" "name a ref in full" \
+        verify --trust "$ref" "$scratch/forked"
+done
+scratch_git "$clone" update-ref -d "$branch"
+refused "origin's branch gone, a fork's tag of its full name" "none of it from the project's repository" \
+    verify "$scratch/forked"
+scratch_git "$clone" fetch -q origin
+scratch_git "$clone" update-ref -d "refs/tags/$branch"
+scratch_git "$clone" replace --graft "$branch" "$(scratch_git "$fork" rev-parse HEAD)"
+refused "a replace object that grafts the fork's commit onto origin's branch" \
+    "none of it from the project's repository" verify "$scratch/forked"
+scratch_git "$clone" replace -d "$(scratch_git "$clone" rev-parse "$branch")" >/dev/null
 scratch_git "$clone" remote remove fork
-scratch_git "$clone" tag -d v1.0.0 >/dev/null
+scratch_git "$clone" tag -l | while read -r tag; do scratch_git "$clone" tag -d "$tag" >/dev/null; done
 
 # A release of an older commit of a version than the branch's newest, and one that its tag does
 # not name: it verifies, saying so, beside the verdict.
@@ -269,37 +372,72 @@ else
 fi
 scratch_git "$tree" reset -q --hard HEAD^
 scratch_git "$tree" tag -d v1.0.0 >/dev/null
+# A later commit of its version on a side branch, merged once the branch had moved on to a newer
+# version, tagged: both are named.
+base=$(scratch_git "$tree" rev-parse HEAD)
+main=$(scratch_git "$tree" symbolic-ref -q --short HEAD)
+scratch_git "$tree" checkout -q -b side
+echo "a fix on the side" >>"$tree/README.md"
+scratch_git "$tree" commit -q -am "a fix on the side"
+side=$(scratch_git "$tree" rev-parse HEAD)
+scratch_git "$tree" checkout -q "$main"
+{ printf 'sum4 (1.0.1-1) unstable; urgency=medium\n\n  * A newer version.\n\n'
+    printf ' -- the sum4 developers <sum4@example.org>  Mon, 21 Dec 2026 08:41:44 +0000\n\n'
+    cat "$tree/debian/changelog"; } >"$scratch/changelog"
+cp "$scratch/changelog" "$tree/debian/changelog"
+scratch_git "$tree" commit -q -am "sum4 1.0.1"
+scratch_git "$tree" tag v1.0.1
+scratch_git "$tree" merge -q --no-edit side
+scratch_git "$clone" fetch -q --tags
+if verify "$release" >"$scratch/said" 2>&1; then
+    grep -q "^verify-release: NOTE: a later commit of sum4 1.0.0-1, $side, is on " "$scratch/said" &&
+        grep -q "^verify-release: NOTE: .* is at a newer version, sum4 1.0.1-1" "$scratch/said" &&
+        pass "a later commit of its version through a merge, and a newer version: said so" ||
+        { fail "a later commit of its version through a merge, and a newer version: not said so:"; sed 's/^/    /' "$scratch/said"; }
+else
+    fail "an older commit of its version, behind a merge, did not verify:"
+    sed 's/^/    /' "$scratch/said"
+fi
+scratch_git "$tree" reset -q --hard "$base"
+scratch_git "$tree" branch -q -D side
+scratch_git "$tree" tag -d v1.0.1 >/dev/null
+scratch_git "$clone" tag -d v1.0.1 >/dev/null
 
-# The build that verify-release runs has no network and a /dev/shm of its own: a commit whose
-# configure looks for a file of this machine's /dev/shm, writes one there, and connects to a
+# The build that verify-release runs has no network, and a /tmp and /dev/shm of its own, with
+# TMPDIR left as /tmp too: a commit whose configure stops where it sees a file of this machine's
+# /tmp or /dev/shm (made once its release is made), writes one beside each, and connects to a
 # port of this machine's loopback, each noted outside the build, verifies, noting none.
 listening
-shm=$(mktemp -u -p /dev/shm verify-release.XXXXXX) && touch "$shm"
-trap 'kill "$listener" 2>/dev/null || true; rm -f "$shm" "$shm.build"; rm -rf --one-file-system -- "$scratch"' EXIT
-probe="[ ! -e $shm ] || touch $scratch/saw-shm; touch $shm.build
+shm=$(mktemp -u -p /dev/shm verify-release.XXXXXX)
+host_tmp=$(mktemp -u -p /tmp verify-release-probe.XXXXXX)
+trap 'kill "$listener" 2>/dev/null || true; rm -f "$shm" "$shm.build" "$host_tmp" "$host_tmp.build"; rm -rf --one-file-system -- "$scratch"' EXIT
+probe="for seen in $shm $host_tmp; do [ ! -e \$seen ] || { echo the build sees \$seen >&2; exit 1; }; done
+touch $shm.build $host_tmp.build
 perl -MIO::Socket::INET -e 'IO::Socket::INET->new(PeerAddr => q(127.0.0.1:$(cat "$scratch/listening/port")))'
 true"
-printf 'execute_process(COMMAND sh -c [[%s]])\n' "$probe" >>"$tree/CMakeLists.txt"
+printf 'execute_process(COMMAND sh -c [[%s]] RESULT_VARIABLE seen)\nif(seen)\n    message(FATAL_ERROR "it sees this machine")\nendif()\n' \
+    "$probe" >>"$tree/CMakeLists.txt"
 scratch_git "$tree" commit -q -am "a configure that probes"
 scratch_git "$clone" fetch -q
 release "$tree" "$scratch/probing" || true
-rm -f "$scratch/saw-shm" "$scratch/listening/peers" "$shm.build"
-if verify "$scratch/probing" >"$scratch/said" 2>&1; then
-    if grep -q '^verify-release: no namespaces can be made here' "$scratch/said"; then
-        echo "left out: the build's own network and /dev/shm, for no namespaces can be made here"
+rm -f "$scratch/listening/peers" "$shm.build" "$host_tmp.build"
+touch "$shm" "$host_tmp"
+if env -u TMPDIR timeout 600 "$clone/verify-release" "$scratch/probing" >"$scratch/said" 2>&1; then
+    if grep -q '^verify-release: no sandbox can be made here' "$scratch/said"; then
+        echo "left out: the build's own network, /tmp and /dev/shm, for no sandbox can be made here"
     else
         leaks=$failures
-        [ ! -e "$scratch/saw-shm" ] || fail "the build saw this machine's /dev/shm"
         [ ! -e "$shm.build" ] || fail "the build wrote this machine's /dev/shm"
+        [ ! -e "$host_tmp.build" ] || fail "the build wrote this machine's /tmp"
         [ ! -e "$scratch/listening/peers" ] || fail "the build reached this machine's loopback"
-        [ "$failures" != "$leaks" ] || pass "the build has no network and a /dev/shm of its own"
+        [ "$failures" != "$leaks" ] || pass "the build has no network, and a /tmp and /dev/shm of its own"
     fi
 else
-    fail "the release of a commit that probes did not verify:"
+    fail "the release of a commit that probes did not verify (the build sees this machine's /tmp or /dev/shm?):"
     sed 's/^/    /' "$scratch/said"
 fi
 kill "$listener"
-rm -f "$shm" "$shm.build"
+rm -f "$shm" "$shm.build" "$host_tmp" "$host_tmp.build"
 scratch_git "$tree" reset -q --hard HEAD^
 scratch_git "$clone" fetch -q
 
