@@ -2,7 +2,7 @@
 # verify-release --in-root, run by an ordinary user with no sudo, makes a fresh root of the
 # Debian release that a release records, in user namespaces, builds the release there as a
 # user with no rights and no network, and finds every shipped file the same bytes; interrupted
-# twice while it makes the root, it says so, and leaves nothing. A buildinfo that records
+# while it makes the root, once or twice, it says so, and leaves nothing. A buildinfo that records
 # packages that Debian's archive has not, or so many that their download is far past a
 # toolchain's, is refused before anything is installed. Run as root, the check gives the work
 # to a user with no account, whose subordinate IDs are written into a copy of /etc seen in a
@@ -66,20 +66,29 @@ if [ "$(id -u)" = 0 ]; then
     as_user=(unshare --mount --propagation private sh -c 'mount --bind "$0" /etc && exec "$@"' "$scratch/etc"
         setpriv --reuid="$uid" --regid="$uid" --clear-groups env HOME="$scratch/home" TMPDIR="$scratch/tmp")
 fi
-# Interrupted twice, a second apart, while the root is made: it stops, saying so, and leaves
-# nothing in TMPDIR (opened to the root's IDs, which are not this user's).
+# Interrupted while the root is made: it stops, saying so, and leaves nothing in TMPDIR (opened
+# to the root's IDs, which are not this user's). And interrupted twice, a second apart, once
+# the root's packages are fetched and apt installs them: the same.
 mkdir -m 711 "$scratch/int-tmp"
 chmod o+x "$scratch"
 [ "$(id -u)" != 0 ] || chown "$uid:$uid" "$scratch/int-tmp"
-as_job "${as_user[@]}" env TMPDIR="$scratch/int-tmp" "$tree/verify-release" --in-root --trust "$head_ref" "$scratch/release"
-for _ in $(seq 600); do grep -q '^verify-release: mmdebstrap: ' "$scratch/job.log" && break; sleep 0.1; done
-sleep 2
-kill -INT -- "-$job" 2>/dev/null || true
-sleep 1
-interrupt_job "interrupted twice while the root is made" "verify-release: interrupted"
-[ "$(tail -n 1 "$scratch/job.log")" = "verify-release: interrupted" ] ||
-    fail "interrupted twice: its last line is not \"verify-release: interrupted\": $(tail -n 1 "$scratch/job.log")"
-[ -z "$(ls -A "$scratch/int-tmp")" ] || fail "left in TMPDIR after the interrupt: $(ls -A "$scratch/int-tmp")"
+for when in "mmdebstrap: " "installing the "; do
+    as_job "${as_user[@]}" env TMPDIR="$scratch/int-tmp" "$tree/verify-release" --in-root --trust "$head_ref" "$scratch/release"
+    for _ in $(seq 1800); do grep -q "^verify-release: $when" "$scratch/job.log" && break; sleep 0.1; done
+    if [ "$when" = "mmdebstrap: " ]; then
+        what="interrupted while the root is made"
+        sleep 2
+    else
+        what="interrupted twice while apt installs in the root"
+        sleep 1
+        kill -INT -- "-$job" 2>/dev/null || true
+        sleep 1
+    fi
+    interrupt_job "$what" "verify-release: interrupted"
+    [ "$(tail -n 1 "$scratch/job.log")" = "verify-release: interrupted" ] ||
+        fail "$what: its last line is not \"verify-release: interrupted\": $(tail -n 1 "$scratch/job.log")"
+    [ -z "$(ls -A "$scratch/int-tmp")" ] || fail "$what: left in TMPDIR: $(ls -A "$scratch/int-tmp")"
+done
 refused "packages that Debian's archive has not" "2 packages that Debian $(. /etc/os-release && echo "$VERSION_CODENAME")'s archive has not" \
     "${as_user[@]}" timeout 1500 "$tree/verify-release" --in-root --trust "$head_ref" "$unknown"
 grep -q "hell\\. sum4-no-such-package" "$scratch/said" || fail "the packages that Debian has not are not named"
@@ -107,7 +116,7 @@ if [ "$(id -u)" = 0 ]; then
     # shellcheck disable=SC2016 # for the watcher's shell
     setpriv --reuid=65534 --regid=65534 --clear-groups sh -c 'while :; do
         find "$0" -writable -print 2>/dev/null | head -n 3
-        for p in /proc/[0-9]*; do [ ! -w "$p/cwd/." ] || echo "$p/cwd, $(cat "$p/cmdline" | tr "\0" " ")"; done 2>/dev/null
+        for p in /proc/[0-9]*; do [ ! -w "$p/cwd/." ] || echo "$p/cwd, $(tr "\0\n" "  " <"$p/cmdline")"; done 2>/dev/null
         sleep 0.2; done' "$scratch/root-tmp" >"$scratch/reached" 2>/dev/null &
     watcher=$!
     status=0
