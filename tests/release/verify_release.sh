@@ -218,8 +218,8 @@ rechecksum "$forged"
 refused "a buildinfo of another date" "DIFFERS: the buildinfo records another build than this, in: Build-Date" verify "$forged"
 
 # Interrupted while diffoscope says how the .deb differs: it stops, saying so, and leaves
-# nothing in TMPDIR.
-if command -v diffoscope >/dev/null; then
+# nothing in TMPDIR. (diffoscope runs only where its sandbox can be made.)
+if command -v diffoscope >/dev/null && bwrap --ro-bind / / true 2>/dev/null; then
     mkdir "$scratch/int-tmp"
     TMPDIR=$scratch/int-tmp as_job "$clone/verify-release" "$dir"
     for _ in $(seq 3000); do pgrep -s "$job" -f diffoscope >/dev/null && break; sleep 0.1; done
@@ -228,14 +228,14 @@ if command -v diffoscope >/dev/null; then
         fail "interrupted during diffoscope: its last line is not \"verify-release: interrupted\""
     [ -z "$(ls -A "$scratch/int-tmp")" ] || fail "left in TMPDIR after the interrupt: $(ls -A "$scratch/int-tmp")"
 else
-    echo "left out: an interrupt during diffoscope, which is not installed"
+    echo "left out: an interrupt during diffoscope, which is not installed, or cannot be sandboxed here"
 fi
 
 # A zip bomb: the zip's program followed by 300 MiB of zeros, 1.5 MB packed (streamed, never on
 # a disk). diffoscope stops at its bounds, saying which, and the files are still named as
 # differing; verify-release runs with TMPDIR on a tmpfs of the check's own, larger than the
 # bomb, so that only its own bounds can stop diffoscope.
-if command -v diffoscope >/dev/null && "${own_mounts[@]}" true 2>/dev/null; then
+if command -v diffoscope >/dev/null && bwrap --ro-bind / / true 2>/dev/null && "${own_mounts[@]}" true 2>/dev/null; then
     bomb=$(copy_of "$release" bomb)
     zip=$(cd "$release" && echo sum4-*-win32.zip)
     member=$(zipinfo -1 "$release/$zip" | grep '/sum4\.exe$')
@@ -255,7 +255,7 @@ if command -v diffoscope >/dev/null && "${own_mounts[@]}" true 2>/dev/null; then
         grep -v "^verify-release: diffoscope's own error:   " "$scratch/said" | tail -n 15 | sed 's/^/    /'
     fi
 else
-    echo "left out: a zip bomb, for want of diffoscope or of a mount namespace to bound the check in"
+    echo "left out: a zip bomb, for want of diffoscope, its sandbox, or a mount namespace to bound the check in"
 fi
 
 # The comparison that the checks use: the same release is the same, and one file of other bytes
