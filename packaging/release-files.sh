@@ -1,6 +1,9 @@
 # shellcheck shell=bash
 # The names of a release's files, written once: make-release makes them, verify-release takes
-# them from here. Each ships with a .sha256 beside it.
+# them from here. Each ships with a .sha256 beside it, and the list of every file's checksum,
+# `sums`, with its signature beside it, `signature`, where the maker has a key.
+# shellcheck disable=SC2034 # the caller's
+sums=SHA256SUMS signature=SHA256SUMS.asc
 # release_files NAME VERSION DEBIAN_VERSION ARCH sets:
 # - `recorded`: the files that the buildinfo records (dpkg-genbuildinfo the .dsc and the Debian
 #   packages, make-release the others);

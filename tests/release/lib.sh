@@ -119,7 +119,8 @@ shipped() {
     bash "$checks_dir/shipped.sh" "${without[@]}" "$@"
 }
 # rechecksum DIR FILE...: the checksums of FILE... in DIR made to match them again, in their
-# .sha256 files and the buildinfo, and the buildinfo's own.
+# .sha256 files and the buildinfo, and the buildinfo's own, and SHA256SUMS of them all, as a
+# mirror that forges a release would (it cannot sign it).
 rechecksum() {
     local dir=$1 file kind sum buildinfo
     shift
@@ -133,6 +134,7 @@ rechecksum() {
         done
     done
     (cd "$dir" && sha256sum "$buildinfo" >"$buildinfo.sha256")
+    bash "$checks_dir/../../packaging/sign-release" sums "$dir"
 }
 # copy_of RELEASE NAME: a copy of the release folder RELEASE as $scratch/NAME, to make wrong;
 # prints its path.

@@ -68,10 +68,16 @@ buildinfo=$dir/$buildinfo
 dsc=$dir/sum4_$debian_version.dsc
 changes=$dir/sum4_${debian_version}_$arch.changes
 
-want_files=$(for file in "${shipped[@]}" "${buildinfo##*/}"; do
+# Each file with its .sha256, and SHA256SUMS, with its signature where the release is signed.
+listed=$(for file in "${shipped[@]}" "${buildinfo##*/}"; do
     echo "$file"; echo "$file.sha256"; done | LC_ALL=C sort)
+want_files=$({ echo "$listed"; echo "$sums"; [ ! -e "$dir/$signature" ] || echo "$signature"; } | LC_ALL=C sort)
 [ "$(cd "$dir" && LC_ALL=C ls)" = "$want_files" ] ||
     bad "$dir holds other files than the release's: $(diff <(echo "$want_files") <(cd "$dir" && LC_ALL=C ls))"
+# SHA256SUMS is, whole, what sha256sum writes of every other file, in name order.
+# shellcheck disable=SC2046 # the release's own names, which hold no space
+diff <(cd "$dir" && sha256sum -- $(echo "$listed")) "$dir/$sums" >&2 ||
+    bad "$sums is not what sha256sum writes of the release's other files (the lines above differ)"
 
 # Every date in them is the release's: the one time that the build took.
 epoch=$(cmake -D "changelog=$tree/CHANGELOG" -D name=sum4 -P "$tree/packaging/release.cmake")
