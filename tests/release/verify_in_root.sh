@@ -23,16 +23,19 @@ tree=$scratch/sum4
 scratch_commit "$tree"
 head_ref=$(scratch_git "$tree" symbolic-ref -q HEAD)
 # Its configure connects to a port of this machine's loopback, whose listener notes each peer:
-# the release made here does, and the build in the root, which has no network, does not.
+# the configure's command does on this machine, and the build in the root, which has no
+# network, does not (nor does make-release's here, in its sandbox).
 listening
-printf 'execute_process(COMMAND perl -MIO::Socket::INET -e [[IO::Socket::INET->new(PeerAddr => q(127.0.0.1:%s))]])\n' \
-    "$(cat "$scratch/listening/port")" >>"$tree/CMakeLists.txt"
+connect=(perl -MIO::Socket::INET -e "IO::Socket::INET->new(PeerAddr => q(127.0.0.1:$(cat "$scratch/listening/port")))")
+printf 'execute_process(COMMAND %s %s [[%s]])\n' "${connect[@]}" >>"$tree/CMakeLists.txt"
 scratch_git "$tree" commit -q -am "a configure that connects"
 # (Root's own clone, whose origin's default branch holds the commit.)
 [ "$(id -u)" != 0 ] || scratch_git "$scratch" clone -q "$tree" "$scratch/root-clone"
 # A release made with SOURCE_DATE_EPOCH, which the build in the root must be given too.
 release "$tree" "$scratch/release" SOURCE_DATE_EPOCH=1800000000 || finish
-[ -s "$scratch/listening/peers" ] || fail "the configure did not reach the listener from this machine's build"
+"${connect[@]}"
+for _ in $(seq 50); do [ ! -s "$scratch/listening/peers" ] || break; sleep 0.1; done
+[ -s "$scratch/listening/peers" ] || fail "the configure's command did not reach the listener from this machine"
 rm -f "$scratch/listening/peers"
 # Copies of it whose buildinfo records packages that Debian has not, or one whose download alone
 # is 1.3 GB (its checksums made to match), 0ad's data.
