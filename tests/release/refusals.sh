@@ -28,7 +28,7 @@ committed() {
 }
 cd "$tree"
 
-writes_nothing "no folder named" "usage: ./make-release DIR" ./make-release
+writes_nothing "no folder named" "usage: ./make-release [--sign KEY] DIR" ./make-release
 writes_nothing "an option for a folder" "DIR may not begin with '-'" ./make-release --out
 touch "$scratch/a-file"
 writes_nothing "a file for a folder" "is not a folder" ./make-release "$scratch/a-file"

@@ -6,7 +6,7 @@
 # records, asking nothing of git. The tarball's files and debian/, made a commit of their own
 # (of another time) in a new repository, make the same release, but for what names that other
 # commit: the source tarball (and so the orig tarball and the .dsc), the buildinfo and the
-# .changes.
+# .changes, and SHA256SUMS, which lists them.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
@@ -73,6 +73,8 @@ if release "$dist" "$scratch/dist-out"; then
         "$(cd "$scratch/plain" && echo sum4_*.orig.tar.gz)" "$(cd "$scratch/plain" && echo sum4_*.dsc)"; do
         names+=("$file" "$file.sha256")
     done
+    # SHA256SUMS holds those files' checksums too.
+    names+=(SHA256SUMS)
     same_release "$scratch/plain" "$scratch/dist-out" "${names[@]}"
 fi
 finish
