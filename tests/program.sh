@@ -48,8 +48,9 @@ fi
 wrap=()   # what the program runs under, such as a tracer
 err='file' # where launch sends standard error: a file, or with err=pipe a pipe
 
-# q PATH: PATH quoted for a shell command line.
-q() { printf %q "$1"; }
+# q WORD: WORD in single quotes, for the sh that script runs: printf %q, in the C locale, would
+# write a non-ASCII letter as $'\303...', which sh does not read.
+q() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 
 # launch [ARG...]: the program with these arguments, its errors kept; the caller directs stdout.
 launch() {
@@ -82,9 +83,9 @@ to_pipe() {
 # that a console host draws with. What is typed at it comes from the file named by keys, if
 # that is set. The program stays in the terminal's foreground, where a read gets what is typed.
 on_terminal() {
-    local shown=$1 cmd
+    local shown=$1 cmd="" word
     shift
-    printf -v cmd '%q ' timeout --foreground 20 "${wrap[@]}" "${prog[@]}"
+    for word in timeout --foreground 20 "${wrap[@]}" "${prog[@]}"; do cmd+="$(q "$word") "; done
     cmd+="$*"
     status=0
     script -qec "$cmd" /dev/null <"${keys:-/dev/null}" >"$tmp/screen" || status=$?
