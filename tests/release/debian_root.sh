@@ -7,9 +7,7 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
-root_tool=$checks_dir/../../packaging/debian-root
-why=$(bash "$root_tool" --why-not)
-[ -z "$why" ] || skip "no root can be made here: $why"
+needs_root
 mkdir "$scratch/in" "$scratch/tmp"
 # A folder closed to others is refused, saying so, where the root's IDs are not this user's;
 # the scratch folder is opened to them for the rest.

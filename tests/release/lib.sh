@@ -26,6 +26,14 @@ failures=0
 fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
 # skip WHY: the check cannot run here, and ctest shows it as skipped, with WHY.
 skip() { printf 'skipped: %s\n' "$*"; exit 77; }
+# needs_root: $root_tool, the tool that makes a fresh Debian root; skipped, saying why, where
+# none can be made here.
+needs_root() {
+    local why
+    root_tool=$checks_dir/../../packaging/debian-root
+    why=$(bash "$root_tool" --why-not)
+    [ -z "$why" ] || skip "no root can be made here: $why"
+}
 # pass WHAT: one case passed.
 pass() { printf 'ok: %s\n' "$*"; }
 # finish: the check's end, failing if any case failed.

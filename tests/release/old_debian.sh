@@ -8,9 +8,7 @@
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
 
-root_tool=$checks_dir/../../packaging/debian-root
-why=$(bash "$root_tool" --why-not)
-[ -z "$why" ] || skip "no root can be made here: $why"
+needs_root
 tree=$scratch/sum4
 scratch_commit "$tree"
 plain_release "$tree" "$scratch/release" || finish
