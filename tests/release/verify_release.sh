@@ -7,6 +7,11 @@
 # project alone, never from a download.
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname -- "$0")/lib.sh"
+# Whether verify-release can make its sandboxes here, asked as it asks: all namespaces of
+# bubblewrap's own, which a chroot forbids even where a mount namespace alone can be made.
+sandboxes=false
+! bwrap --unshare-all --die-with-parent --cap-drop ALL --ro-bind / / --proc /proc --dev /dev true 2>/dev/null ||
+    sandboxes=true
 
 tree=$scratch/sum4
 scratch_commit "$tree"
@@ -219,7 +224,7 @@ refused "a buildinfo of another date" "DIFFERS: the buildinfo records another bu
 
 # Interrupted while diffoscope says how the .deb differs: it stops, saying so, and leaves
 # nothing in TMPDIR. (diffoscope runs only where its sandbox can be made.)
-if command -v diffoscope >/dev/null && bwrap --ro-bind / / true 2>/dev/null; then
+if command -v diffoscope >/dev/null && $sandboxes; then
     mkdir "$scratch/int-tmp"
     TMPDIR=$scratch/int-tmp as_job "$clone/verify-release" "$dir"
     for _ in $(seq 3000); do pgrep -s "$job" -f diffoscope >/dev/null && break; sleep 0.1; done
@@ -235,7 +240,7 @@ fi
 # a disk). diffoscope stops at its bounds, saying which, and the files are still named as
 # differing; verify-release runs with TMPDIR on a tmpfs of the check's own, larger than the
 # bomb, so that only its own bounds can stop diffoscope.
-if command -v diffoscope >/dev/null && bwrap --ro-bind / / true 2>/dev/null && "${own_mounts[@]}" true 2>/dev/null; then
+if command -v diffoscope >/dev/null && $sandboxes && "${own_mounts[@]}" true 2>/dev/null; then
     bomb=$(copy_of "$release" bomb)
     zip=$(cd "$release" && echo sum4-*-win32.zip)
     member=$(zipinfo -1 "$release/$zip" | grep '/sum4\.exe$')
@@ -422,9 +427,11 @@ scratch_git "$clone" fetch -q
 release "$tree" "$scratch/probing" || true
 rm -f "$scratch/listening/peers" "$shm.build" "$host_tmp.build"
 touch "$shm" "$host_tmp"
-if env -u TMPDIR timeout 600 "$clone/verify-release" "$scratch/probing" >"$scratch/said" 2>&1; then
+if ! $sandboxes; then
+    echo "left out: the build's own network, /tmp and /dev/shm, for no sandbox can be made here"
+elif env -u TMPDIR timeout 600 "$clone/verify-release" "$scratch/probing" >"$scratch/said" 2>&1; then
     if grep -q '^verify-release: no sandbox can be made here' "$scratch/said"; then
-        echo "left out: the build's own network, /tmp and /dev/shm, for no sandbox can be made here"
+        fail "the release of a commit that probes: verify-release made no sandbox, where one can be made"
     else
         leaks=$failures
         [ ! -e "$shm.build" ] || fail "the build wrote this machine's /dev/shm"
