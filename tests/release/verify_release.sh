@@ -314,6 +314,8 @@ for kind in md5 sha1 sha256; do
     says "DIFFERS: sum4 is not the file that the buildinfo records ($kind)" "$scratch/said" ||
         fail "a changed program: its $kind in the buildinfo was not compared"
 done
+says "DIFFERS: sum4 is not the file that SHA256SUMS names" "$scratch/said" ||
+    fail "a changed program: its line of SHA256SUMS was not compared"
 on_full_disk "the disk is full where it builds: $scratch/small" "$clone/verify-release" "$release"
 
 # Only the history that came from the project's repository is trusted: a release of a fork's
